@@ -1,0 +1,24 @@
+// The one record that carries a comparison from stage to stage.
+#pragma once
+
+#include <string>
+
+#include "log_text.h"
+#include "text_files.h"
+
+namespace verify {
+
+struct CompareState {
+  LogText ColLog;           // code page 932 bytes
+  bool ColsMatch = false;
+  LogText DiffLog;          // code page 932 bytes
+  bool DataMatch = false;
+  std::string FileAPath;    // UTF-8, exactly as entered or chosen
+  std::string FileBPath;
+  std::string EndText;      // UTF-8, shown on the result screen
+  LineNumber DiffLineCount = 0;
+  std::string OutPath;      // UTF-8
+  int CaseLines = 0;
+};
+
+}  // namespace verify

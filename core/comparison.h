@@ -1,0 +1,46 @@
+// The comparison core: the state, the open files and the platform services
+// of one run, and the procedures that the screens call.
+#pragma once
+
+#include <string>
+
+#include "compare_state.h"
+#include "services.h"
+#include "text_files.h"
+
+namespace verify {
+
+struct Comparison {
+  explicit Comparison(Services& services_, Io& io = SystemIo()) : files(io), services(services_) {}
+
+  CompareState state;
+  TextFiles files;
+  Services& services;
+};
+
+// The input check: validates the three entries, stores them and compares the
+// line counts. True when the operator may go on, with the busy pointer on;
+// false after a message, with the busy pointer off and no file open. Ends
+// the program when the line counts differ.
+bool CheckInput(Comparison& run, const std::string& file_a, const std::string& file_b,
+                const std::string& case_lines);
+// With File A open as file 1 and File B as file 2.
+void CheckLineCounts(Comparison& run);
+
+// The column-count check. Returns on success with frmMSG2 shown; otherwise
+// ends the program.
+void CheckColumnCounts(Comparison& run);
+// The cancel button of a progress screen: asks whether to go on and ends the
+// program unless the answer is OK.
+void ConfirmContinue(Comparison& run);
+
+// The data comparison: writes the marked copy, builds DiffLog, then loads
+// and shows frmEnd.
+void CompareData(Comparison& run);
+
+// Builds EndText (and reduces DiffLog when nothing differed).
+void ComposeSummary(Comparison& run);
+// Asks for a name and saves DiffLog there.
+void SaveDiffLog(Comparison& run);
+
+}  // namespace verify

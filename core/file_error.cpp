@@ -1,0 +1,36 @@
+#include "file_error.h"
+
+#include <cstring>
+
+namespace verify {
+namespace {
+
+const char* Describe(FileError::Kind kind) {
+  switch (kind) {
+    case FileError::Kind::NumberInUse: return "file number already open";
+    case FileError::Kind::NumberNotOpen: return "file number not open";
+    case FileError::Kind::NotRegular: return "not a regular file";
+    case FileError::Kind::Open: return "cannot open";
+    case FileError::Kind::Read: return "cannot read";
+    case FileError::Kind::PastEnd: return "no line left to read";
+    case FileError::Kind::Write: return "cannot write";
+    case FileError::Kind::Close: return "cannot close";
+  }
+  return "file error";
+}
+
+std::string Compose(FileError::Kind kind, const std::string& path, int error_number) {
+  std::string what = std::string(Describe(kind)) + ": " + path;
+  if (error_number != 0) what += std::string(" (") + std::strerror(error_number) + ")";
+  return what;
+}
+
+}  // namespace
+
+FileError::FileError(Kind kind, std::string path, int error_number)
+    : std::runtime_error(Compose(kind, path, error_number)),
+      kind_(kind),
+      path_(std::move(path)),
+      error_number_(error_number) {}
+
+}  // namespace verify

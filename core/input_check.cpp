@@ -1,0 +1,78 @@
+#include "case_lines.h"
+#include "comparison.h"
+#include "marked_copy_path.h"
+#include "run_failure.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
+  run.services.ShowMessage(message, MessageStyle::Warning, title);
+  return false;
+}
+
+// Refuses after step 3 has turned the busy pointer on.
+bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title) {
+  CloseAllQuietly(run.files);
+  run.services.SetBusy(false);
+  return Refuse(run, message, title);
+}
+
+// The marked copy would be emptied while it is read.
+bool IsMarkedCopy(Comparison& run, const FileIdentity& file) {
+  std::optional<FileIdentity> marked_copy =
+      IdentityOf(run.files.io(), MarkedCopyPathFor(run.state.FileAPath));
+  return marked_copy && *marked_copy == file;
+}
+
+}  // namespace
+
+bool CheckInput(Comparison& run, const std::string& file_a, const std::string& file_b,
+                const std::string& case_lines) {
+  if (file_a.empty() || file_b.empty()) {
+    return Refuse(run, texts::kEnterFileNames, texts::kEnterFileNamesTitle);
+  }
+  if (file_a == file_b) return Refuse(run, texts::kSameFile, texts::kErrorTitle);
+
+  run.services.SetBusy(true);
+  std::optional<int> lines_per_case = ParseCaseLines(case_lines);
+  if (!lines_per_case) return RefuseOpened(run, texts::kBadCaseLines, texts::kBadCaseLinesTitle);
+  CompareState& state = run.state;
+  state.CaseLines = *lines_per_case;
+  state.FileAPath = file_a;
+  state.FileBPath = file_b;
+
+  try {
+    run.files.OpenInput(state.FileAPath, TextFiles::kFileA);
+    run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
+  } catch (const FileError&) {
+    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
+  }
+  FileIdentity a = run.files.Input(TextFiles::kFileA).identity();
+  FileIdentity b = run.files.Input(TextFiles::kFileB).identity();
+  if (a == b) return RefuseOpened(run, texts::kSameFile, texts::kErrorTitle);
+  if (IsMarkedCopy(run, a) || IsMarkedCopy(run, b)) {
+    return RefuseOpened(run, texts::kMarkedCopyAsInput, texts::kErrorTitle);
+  }
+
+  try {
+    CheckLineCounts(run);
+  } catch (const FileError&) {
+    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
+  }
+  return true;
+}
+
+void CheckLineCounts(Comparison& run) {
+  LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
+  LineNumber lines_b = run.files.Input(TextFiles::kFileB).CountRemainingLines();
+  if (lines_a != lines_b) {
+    run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning,
+                             texts::kWarningTitle);
+    run.services.EndProgram();
+  }
+  run.files.CloseAll();
+}
+
+}  // namespace verify

@@ -1,0 +1,130 @@
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "line_ends.h"
+#include "text_files.h"
+
+namespace verify {
+
+std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path) {
+  struct stat info {};
+  if (io.Stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path)) {
+  // Non-blocking, so that a named pipe is refused instead of waiting for a writer.
+  fd_ = io_.Open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+  if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
+  struct stat info {};
+  if (io_.Fstat(fd_, &info) != 0) {
+    int error_number = errno;
+    io_.Close(fd_);
+    throw FileError(FileError::Kind::Open, path_, error_number);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    io_.Close(fd_);
+    throw FileError(FileError::Kind::NotRegular, path_);
+  }
+  identity_ = {info.st_dev, info.st_ino};
+  buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+}
+
+InputFile::~InputFile() {
+  // A descriptor opened for reading loses nothing when closing it fails.
+  if (fd_ >= 0) io_.Close(fd_);
+}
+
+void InputFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (io_.Close(fd) != 0) throw FileError(FileError::Kind::Close, path_, errno);
+}
+
+std::size_t InputFile::Refill(std::size_t wanted) {
+  std::size_t available = end_ - begin_;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, available);
+    begin_ = 0;
+    end_ = available;
+  }
+  wanted = std::min(wanted, kBlockSize);
+  // Fill the whole block, not just what was asked for, so that reads stay large.
+  while (end_ < kBlockSize && !eof_) {
+    ssize_t got = io_.Read(fd_, buffer_.get() + end_, kBlockSize - end_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(FileError::Kind::Read, path_, errno);
+    }
+    if (got == 0) eof_ = true;
+    end_ += static_cast<std::size_t>(got);
+    if (end_ - begin_ >= wanted && end_ >= kBlockSize / 2) break;
+  }
+  return end_ - begin_;
+}
+
+bool InputFile::ConsumeLineEnd() {
+  if (Fill(1) == 0) return false;
+  unsigned char b = buffer_[begin_];
+  if (b == '\n') {
+    Consume(1);
+    return true;
+  }
+  if (b != '\r') return false;
+  Consume(1);
+  if (Fill(1) > 0 && buffer_[begin_] == '\n') Consume(1);
+  return true;
+}
+
+void InputFile::ReadLine(std::string& line) {
+  if (AtEnd()) throw FileError(FileError::Kind::PastEnd, path_);
+  line.clear();
+  for (;;) {
+    std::string_view window = Window();
+    std::size_t stop = window.find_first_of("\r\n");
+    line.append(window.substr(0, stop));
+    if (stop != std::string_view::npos) {
+      Consume(stop);
+      ConsumeLineEnd();
+      return;
+    }
+    Consume(window.size());
+    if (Fill(InputFile::kBlockSize) == 0) return;  // a last line without a line end
+  }
+}
+
+bool InputFile::NextChar(cp932::Char& c) {
+  std::size_t available = Fill(2);
+  if (available == 0) return false;
+  const unsigned char* data = buffer_.get() + begin_;
+  if (data[0] == '\r' || data[0] == '\n') {
+    ConsumeLineEnd();
+    return false;
+  }
+  c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
+  c.bytes[0] = data[0];
+  c.bytes[1] = c.size == 2 ? data[1] : 0;
+  Consume(c.size);
+  return true;
+}
+
+LineNumber InputFile::CountRemainingLines() {
+  LineNumber lines = 0;
+  bool after_cr = false;
+  unsigned char last = '\n';
+  while (Fill(kBlockSize) > 0) {
+    const unsigned char* data = buffer_.get() + begin_;
+    std::size_t size = end_ - begin_;
+    lines += CountLineEnds(data, size, after_cr).line_ends;
+    last = data[size - 1];
+    after_cr = last == '\r';
+    Consume(size);
+  }
+  // A last line without a line end is a line all the same.
+  if (last != '\n' && last != '\r') ++lines;
+  return lines;
+}
+
+}  // namespace verify

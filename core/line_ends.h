@@ -1,0 +1,19 @@
+// Counting line ends in raw bytes: CR LF, CR and LF each end one line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace verify {
+
+struct LineEndCount {
+  std::int64_t line_ends = 0;
+  bool crlf_only = true;  // every line end in the bytes is CR LF
+};
+
+// Counts the line ends that complete within `data[0, size)`; a CR at the very
+// end counts as one. `after_cr` says that the byte before `data` was a CR,
+// so that an LF first in `data` completes that line end instead.
+LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr = false);
+
+}  // namespace verify

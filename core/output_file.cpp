@@ -1,0 +1,110 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "text_files.h"
+
+namespace verify {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name beside `target` that no file has yet; the caller creates it with O_EXCL.
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = FolderOf(target) + ".tmp-";
+  for (int i = 0; i < 12; ++i) name += kDigits[random() % 36];
+  return name;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(Io& io, std::string path, Mode mode) : io_(io), path_(std::move(path)) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  if (mode == Mode::Replace) {
+    // The target must be one we could have written in place.
+    int probe = io_.Open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (probe >= 0) {
+      io_.Close(probe);
+    } else if (errno != ENOENT) {
+      throw FileError(FileError::Kind::Open, path_, errno);
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      temporary_path_ = TemporaryNameBeside(path_);
+      fd_ = io_.Open(temporary_path_.c_str(), flags | O_EXCL, kNewFileMode);
+      if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+        throw FileError(FileError::Kind::Open, path_, errno);
+      }
+    }
+  } else {
+    fd_ = io_.Open(path_.c_str(), flags | (mode == Mode::Append ? O_APPEND : O_TRUNC),
+                   kNewFileMode);
+    if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
+  }
+  buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+}
+
+OutputFile::~OutputFile() { Discard(); }
+
+void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = io_.Write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(FileError::Kind::Write, path_, errno);
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void OutputFile::Flush() {
+  std::size_t used = used_;
+  used_ = 0;
+  WriteAll(buffer_.get(), used);
+}
+
+void OutputFile::WriteLarge(std::string_view bytes) {
+  Flush();
+  WriteAll(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+void OutputFile::Close() {
+  Flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (io_.Close(fd) != 0) {
+    int error_number = errno;
+    if (!temporary_path_.empty()) io_.Unlink(temporary_path_.c_str());
+    temporary_path_.clear();
+    throw FileError(FileError::Kind::Close, path_, error_number);
+  }
+  if (!temporary_path_.empty()) {
+    std::string temporary = std::move(temporary_path_);
+    temporary_path_.clear();
+    if (io_.Rename(temporary.c_str(), path_.c_str()) != 0) {
+      int error_number = errno;
+      io_.Unlink(temporary.c_str());
+      throw FileError(FileError::Kind::Write, path_, error_number);
+    }
+  }
+}
+
+void OutputFile::Discard() noexcept {
+  // Nothing of a discarded file is kept, so a failing close has nothing to report.
+  if (fd_ >= 0) io_.Close(fd_);
+  fd_ = -1;
+  used_ = 0;
+  if (!temporary_path_.empty()) io_.Unlink(temporary_path_.c_str());
+  temporary_path_.clear();
+}
+
+}  // namespace verify

@@ -1,0 +1,64 @@
+// What the comparison core needs of the windowing platform. The Qt layer
+// implements it; the tests replace it with a scripted fake.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace verify {
+
+enum class Screen { frmFileLoad, frmMSG, frmWork1, frmMSG2, frmWork2, frmEnd, frmEnd3 };
+
+// Style codes of a message box: button set (0 OK, 1 OK and Cancel) plus icon.
+enum class MessageStyle : int { Question = 33, Warning = 48, Information = 64 };
+
+// The button that closed a message box.
+enum class Answer : int { OK = 1, Cancel = 2 };
+
+// The open and save file dialogs, `cd1`. It keeps its settings from one use
+// to the next for the whole run.
+class CommonDialog {
+ public:
+  virtual ~CommonDialog() = default;
+
+  std::string FileName;  // preset before a dialog; the full path after a confirmed one
+  std::string Filter;    // "description|pattern|description|pattern…"; empty means no list
+  int FilterIndex = 0;   // the pair of Filter selected when a dialog opens, from 1
+
+  // Each returns true when the operator confirmed a name, false when the
+  // dialog was cancelled or closed.
+  virtual bool ShowOpen() = 0;
+  virtual bool ShowSave() = 0;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Texts are UTF-8.
+  virtual Answer ShowMessage(std::string_view prompt, MessageStyle style,
+                             std::string_view title) = 0;
+  // A setting, not a count: on, on, off leaves it off.
+  virtual void SetBusy(bool on) = 0;
+  // Processes the user-interface events pending now, once.
+  virtual void PumpEvents() = 0;
+  // Closes every open file and ends the program.
+  [[noreturn]] void EndProgram() {
+    EndProgramNow();
+    std::abort();  // an implementation that returns is broken; never go on past the end
+  }
+
+  virtual void LoadScreen(Screen screen) = 0;
+  virtual void ShowScreen(Screen screen) = 0;
+  virtual void HideScreen(Screen screen) = 0;
+  virtual void UnloadScreen(Screen screen) = 0;
+
+  virtual CommonDialog& cd1() = 0;
+
+ protected:
+  // EndProgram's work; must not return (it may throw in a test double).
+  virtual void EndProgramNow() = 0;
+};
+
+}  // namespace verify

@@ -1,0 +1,35 @@
+#include <string>
+
+#include "comparison.h"
+#include "cp932.h"
+#include "log_saving.h"
+#include "texts.h"
+
+namespace verify {
+
+void ComposeSummary(Comparison& run) {
+  CompareState& state = run.state;
+  std::string& text = state.EndText;
+  text.assign(texts::kSummaryDone).append("\r\n");
+  if (state.DataMatch) {
+    text.append(texts::kNoDifferences).append("\r\n");
+    state.DiffLog.Assign(cp932::Encode(texts::kNoDifferences));
+  } else {
+    text.append(texts::kDifferencesBefore)
+        .append(std::to_string(state.DiffLineCount))
+        .append(texts::kDifferencesAfter)
+        .append("\r\n")
+        .append(texts::kSeeLog)
+        .append("\r\n");
+  }
+  text.append("\r\n").append(texts::kAskSaveDataLog);
+}
+
+void SaveDiffLog(Comparison& run) {
+  CommonDialog& dialog = run.services.cd1();
+  dialog.FileName = std::string(texts::kDataLogName);
+  dialog.Filter.clear();
+  SaveLogAs(run, run.state.DiffLog, TextFiles::kDataLog);
+}
+
+}  // namespace verify

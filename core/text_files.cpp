@@ -1,0 +1,105 @@
+#include "text_files.h"
+
+#include <exception>
+
+namespace verify {
+
+TextFiles::Slot& TextFiles::SlotOf(int number) {
+  if (number < 1 || number > static_cast<int>(slots_.size())) {
+    throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
+  }
+  return slots_[number - 1];
+}
+
+TextFiles::Slot& TextFiles::FreeSlot(int number, const std::string& path) {
+  Slot& slot = SlotOf(number);
+  if (slot.input || slot.output) throw FileError(FileError::Kind::NumberInUse, path);
+  return slot;
+}
+
+void TextFiles::OpenInput(const std::string& path, int number) {
+  Slot& slot = FreeSlot(number, path);
+  slot.input = std::make_unique<InputFile>(io_, path);
+}
+
+void TextFiles::OpenOutput(const std::string& path, int number) {
+  Slot& slot = FreeSlot(number, path);
+  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Truncate);
+}
+
+void TextFiles::OpenAppend(const std::string& path, int number) {
+  Slot& slot = FreeSlot(number, path);
+  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Append);
+}
+
+void TextFiles::OpenReplacement(const std::string& path, int number) {
+  Slot& slot = FreeSlot(number, path);
+  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Replace);
+}
+
+InputFile& TextFiles::Input(int number) {
+  Slot& slot = SlotOf(number);
+  if (!slot.input) throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
+  return *slot.input;
+}
+
+OutputFile& TextFiles::Output(int number) {
+  Slot& slot = SlotOf(number);
+  if (!slot.output) throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
+  return *slot.output;
+}
+
+std::string TextFiles::ReadLine(int number) {
+  std::string line;
+  Input(number).ReadLine(line);
+  return line;
+}
+
+bool TextFiles::AtEnd(int number) { return Input(number).AtEnd(); }
+
+void TextFiles::WriteText(int number, std::string_view bytes) { Output(number).Write(bytes); }
+
+void TextFiles::WriteLine(int number, std::string_view bytes) {
+  OutputFile& file = Output(number);
+  file.Write(bytes);
+  file.Write("\r\n");
+}
+
+void TextFiles::CloseFile(int number) {
+  Slot& slot = SlotOf(number);
+  // The slot is free again whether or not closing succeeds.
+  std::unique_ptr<InputFile> input = std::move(slot.input);
+  std::unique_ptr<OutputFile> output = std::move(slot.output);
+  if (input) input->Close();
+  if (output) output->Close();
+}
+
+void TextFiles::CloseAll() {
+  std::exception_ptr first_failure;
+  for (Slot& slot : slots_) {
+    if (slot.output && slot.output->replaces()) {
+      slot.output.reset();  // an unfinished replacement leaves the target as it was
+      continue;
+    }
+    try {
+      CloseFile(static_cast<int>(&slot - slots_.data()) + 1);
+    } catch (const FileError&) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
+}
+
+bool TextFiles::IsOpen(int number) const {
+  const Slot& slot = slots_.at(number - 1);
+  return slot.input || slot.output;
+}
+
+bool TextFiles::AnyOpen() const {
+  for (const Slot& slot : slots_) {
+    if (slot.input || slot.output) return true;
+  }
+  return false;
+}
+
+}  // namespace verify

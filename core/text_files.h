@@ -1,0 +1,175 @@
+// The text-file layer: every file is open under a fixed number. Lines and
+// texts are raw code page 932 bytes; a line ends at CR LF, CR or LF.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cp932.h"
+#include "file_error.h"
+#include "io.h"
+
+namespace verify {
+
+using LineNumber = std::int64_t;  // counts lines, from 1
+using Column = std::int64_t;      // counts characters of a line, from 1
+
+// Which file a path names, to tell two names of one file apart.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
+
+// A regular file read in large blocks. The window is the part of the block
+// not consumed yet; Fill extends it.
+class InputFile {
+ public:
+  static constexpr std::size_t kBlockSize = 1u << 20;
+
+  InputFile(Io& io, std::string path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  FileIdentity identity() const { return identity_; }
+
+  // True when no byte is left.
+  bool AtEnd() { return Fill(1) == 0; }
+  // The next line into `line`, without its line end. Throws PastEnd at the end.
+  void ReadLine(std::string& line);
+  // Reads the next character of the current line into `c`; at the end of the
+  // line consumes its line end and returns false.
+  bool NextChar(cp932::Char& c);
+  // The number of lines from here to the end, without decoding; consumes them.
+  LineNumber CountRemainingLines();
+
+  std::string_view Window() const {
+    return {reinterpret_cast<const char*>(buffer_.get() + begin_), end_ - begin_};
+  }
+  // Makes at least `wanted` bytes available where the file has them; returns
+  // how many are.
+  std::size_t Fill(std::size_t wanted) {
+    return end_ - begin_ >= wanted || eof_ ? end_ - begin_ : Refill(wanted);
+  }
+  // True when the window holds everything that is left of the file.
+  bool WindowReachesEnd() const { return eof_; }
+  void Consume(std::size_t count) { begin_ += count; }
+
+  // Closes the descriptor; throws Close on failure.
+  void Close();
+
+ private:
+  std::size_t Refill(std::size_t wanted);
+  // Consumes a line end at the window's start, if there is one.
+  bool ConsumeLineEnd();
+
+  Io& io_;
+  std::string path_;
+  int fd_ = -1;
+  FileIdentity identity_{};
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+// A file written through a large buffer.
+class OutputFile {
+ public:
+  enum class Mode {
+    Truncate,  // create or empty
+    Append,    // create or add after the last byte
+    Replace,   // write a temporary file beside the target; Close renames it into place
+  };
+  static constexpr std::size_t kBufferSize = 1u << 20;
+
+  OutputFile(Io& io, std::string path, Mode mode);
+  ~OutputFile();  // discards what was not closed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  void Write(std::string_view bytes) {
+    if (bytes.size() <= kBufferSize - used_) {
+      bytes.copy(reinterpret_cast<char*>(buffer_.get()) + used_, bytes.size());
+      used_ += bytes.size();
+    } else {
+      WriteLarge(bytes);
+    }
+  }
+  // Writes out what is pending and closes; a replacement then takes the
+  // target's place. Throws Write or Close.
+  void Close();
+  // Closes without keeping anything of a replacement.
+  void Discard() noexcept;
+  bool replaces() const { return !temporary_path_.empty(); }
+
+ private:
+  void WriteLarge(std::string_view bytes);
+  void Flush();
+  void WriteAll(const unsigned char* data, std::size_t size);
+
+  Io& io_;
+  std::string path_;
+  std::string temporary_path_;  // set for Replace
+  int fd_ = -1;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+// The files of a run, by number 1 to 4.
+class TextFiles {
+ public:
+  static constexpr int kFileA = 1;
+  static constexpr int kFileB = 2;
+  static constexpr int kOutput = 3;  // the marked copy or the column-count log
+  static constexpr int kDataLog = 4;
+
+  explicit TextFiles(Io& io = SystemIo()) : io_(io) {}
+
+  Io& io() { return io_; }
+
+  void OpenInput(const std::string& path, int number);
+  void OpenOutput(const std::string& path, int number);
+  void OpenAppend(const std::string& path, int number);
+  // Like OpenOutput, but the target is only replaced when CloseFile succeeds.
+  void OpenReplacement(const std::string& path, int number);
+
+  std::string ReadLine(int number);
+  bool AtEnd(int number);
+  void WriteText(int number, std::string_view bytes);
+  void WriteLine(int number, std::string_view bytes);
+
+  void CloseFile(int number);
+  // Closes every open file; a replacement not yet closed is discarded.
+  // Reports the first failure after closing all.
+  void CloseAll();
+  bool IsOpen(int number) const;
+  bool AnyOpen() const;
+
+  InputFile& Input(int number);
+  OutputFile& Output(int number);
+
+ private:
+  struct Slot {
+    std::unique_ptr<InputFile> input;
+    std::unique_ptr<OutputFile> output;
+  };
+  Slot& FreeSlot(int number, const std::string& path);
+  Slot& SlotOf(int number);
+
+  Io& io_;
+  std::array<Slot, 4> slots_;
+};
+
+}  // namespace verify

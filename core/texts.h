@@ -1,0 +1,94 @@
+// Every fixed Japanese text of the program, in UTF-8. Texts that are written
+// into files are encoded to code page 932 where they are used.
+#pragma once
+
+#include <string_view>
+
+namespace verify::texts {
+
+// Input check.
+inline constexpr std::string_view kEnterFileNames = "ファイル名を入力してください。";
+inline constexpr std::string_view kEnterFileNamesTitle = "ファイル名が入力されていません。";
+inline constexpr std::string_view kSameFile = "同じファイルです。";
+inline constexpr std::string_view kErrorTitle = "エラー";
+inline constexpr std::string_view kMarkedCopyAsInput =
+    "cmp_out.txtは比較結果の出力先のため、比較するファイルに指定できません。";
+inline constexpr std::string_view kBadCaseLines =
+    "1ケースの行数には1から32767までの整数を入力してください。";
+inline constexpr std::string_view kBadCaseLinesTitle = "入力エラー";
+inline constexpr std::string_view kFileNotFound = "ファイルが見つかりません。";
+inline constexpr std::string_view kFileErrorTitle = "ファイルエラー";
+inline constexpr std::string_view kLineCountsDiffer = "各ファイルの行数が違います。確認して下さい。";
+inline constexpr std::string_view kWarningTitle = "警告";
+
+// Failures inside a running check.
+inline constexpr std::string_view kReadFailed = "ファイルの読み込み中にエラーが発生しました。";
+inline constexpr std::string_view kFileChanged =
+    "比較の途中でファイルが変更されました。確認して下さい。";
+inline constexpr std::string_view kMarkedCopyWriteFailed =
+    "比較結果ファイルcmp_out.txtを書き込めませんでした。";
+inline constexpr std::string_view kTemporaryFileFailed =
+    "作業用の一時ファイルを書き込めませんでした。";
+
+// Column-count check.
+inline constexpr std::string_view kColumnsMatch =
+    "各行の列数の比較が問題なく終了しました。\r\nデータの比較に移ります。";
+inline constexpr std::string_view kColumnsDiffer =
+    "列数の違う行がありました。訂正してから、もう一度実行してください。";
+inline constexpr std::string_view kColumnCheckTitle = "列数比較の終了";
+inline constexpr std::string_view kAskSaveLog = "ログをファイルに保存しますか。";
+inline constexpr std::string_view kSaveLogTitle = "ログの保存";
+inline constexpr std::string_view kLogSaveFailed = "ログファイルを保存できませんでした。";
+inline constexpr std::string_view kColumnLogName = "Log.txt";
+inline constexpr std::string_view kAskContinue = "比較を続けますか。";
+inline constexpr std::string_view kConfirmTitle = "確認";
+
+// Log pieces.
+inline constexpr std::string_view kFileAHeader = "File A : ";
+inline constexpr std::string_view kFileBHeader = "File B : ";
+inline constexpr std::string_view kColumnCountDiffers = "行目の列数が違います。";
+inline constexpr std::string_view kEntryLine = "行目(";
+inline constexpr std::string_view kEntryCase = "人目)の";
+inline constexpr std::string_view kEntryColumn = "列目が違います。";
+inline constexpr std::string_view kEntryValueA = "    ファイルAの値:";
+inline constexpr std::string_view kEntryValueB = "    ファイルBの値:";
+inline constexpr std::string_view kMarkedCopyName = "cmp_out.txt";
+inline constexpr std::string_view kDataLogName = "log.txt";
+
+// Summary.
+inline constexpr std::string_view kSummaryDone = "データの比較が終了しました。";
+inline constexpr std::string_view kNoDifferences = "ファイルに違いはありませんでした。";
+inline constexpr std::string_view kDifferencesBefore = "ファイルに";
+inline constexpr std::string_view kDifferencesAfter = "個間違いがありました。訂正してください。";
+inline constexpr std::string_view kSeeLog = "詳細はログファイルに記載されます。";
+inline constexpr std::string_view kAskSaveDataLog = "ログファイルを保存しますか？";
+
+// File dialogs.
+inline constexpr std::string_view kOpenFilter =
+    "データファイル (*.dat)|*.dat|テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+
+// Screens.
+inline constexpr std::string_view kFileLoadCaption = "ファイルの読み込み";
+inline constexpr std::string_view kFileLoadPrompt = "比較する2つのファイル名を入力してください。";
+inline constexpr std::string_view kFileALabel = "ファイルA：";
+inline constexpr std::string_view kFileBLabel = "ファイルB：";
+inline constexpr std::string_view kCaseLinesLabel = "1ケースの行数：";
+inline constexpr std::string_view kBrowse = "参照";
+inline constexpr std::string_view kNext = "次へ";
+inline constexpr std::string_view kCancel = "キャンセル";
+inline constexpr std::string_view kMsgCaption = "確認";
+inline constexpr std::string_view kMsgPrompt = "各行の列数を比較します。よろしいですか。";
+inline constexpr std::string_view kProceed = "よろしい";
+inline constexpr std::string_view kBack = "戻る";
+inline constexpr std::string_view kWork1Caption = "列数を比較中";
+inline constexpr std::string_view kWorking = "現在、比較中";
+inline constexpr std::string_view kMsg2Caption = "データの比較の開始";
+inline constexpr std::string_view kMsg2Prompt = "データの比較を行います。よろしいですか。";
+inline constexpr std::string_view kQuit = "終了";
+inline constexpr std::string_view kWork2Caption = "データを比較中";
+inline constexpr std::string_view kEndCaption = "終了";
+inline constexpr std::string_view kYes = "はい";
+inline constexpr std::string_view kNo = "いいえ";
+inline constexpr std::string_view kThanks = "お疲れ様でした。\r\nこれですべて終了です。";
+
+}  // namespace verify::texts

@@ -1,0 +1,200 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "case_lines.h"
+#include "harness.h"
+#include "temp_folder.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Harness;
+using testing::ProgramEnded;
+using testing::TempFolder;
+
+std::string Lines(int count, std::string_view line_end = "\r\n") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + std::string(line_end);
+  return text;
+}
+
+std::string Message(MessageStyle style, std::string_view title, std::string_view prompt) {
+  return std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
+         std::string(prompt);
+}
+
+const std::string kNotFound =
+    Message(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileNotFound);
+
+TEST(CaseLines, Parsing) {
+  struct Row {
+    std::string text;
+    std::optional<int> value;
+  };
+  const Row rows[] = {
+      {"", 1},          {"3", 3},           {" 12 ", 12},        {"\u3000７\u3000", 7},
+      {"32767", 32767}, {"00042", 42},      {"0", std::nullopt}, {"-2", std::nullopt},
+      {"+3", std::nullopt}, {"40000", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt},
+      {" ", std::nullopt},  {"1 2", std::nullopt},   {"99999999999999999999", std::nullopt},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ParseCaseLines(row.text), row.value) << row.text;
+}
+
+class InputCheck : public ::testing::Test {
+ protected:
+  // Runs the check; true when it passed, false when it refused, nullopt when the program ended.
+  std::optional<bool> Check(const std::string& a, const std::string& b,
+                            const std::string& case_lines = "") {
+    try {
+      return CheckInput(h.run, a, b, case_lines);
+    } catch (const ProgramEnded&) {
+      return std::nullopt;
+    }
+  }
+  // After every outcome but a pass, nothing is open and the pointer is normal.
+  void ExpectSettled() {
+    EXPECT_FALSE(h.run.files.AnyOpen());
+    EXPECT_FALSE(h.ui.busy);
+  }
+
+  TempFolder folder;
+  Harness h;
+};
+
+TEST_F(InputCheck, RefusesMissingAndEqualNamesWithoutTouchingAnything) {
+  struct Row {
+    std::string a, b;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"", "", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"a", "", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"", "a", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"same", "same", Message(MessageStyle::Warning, texts::kErrorTitle, texts::kSameFile)},
+  };
+  for (const Row& row : rows) {
+    Harness fresh;
+    EXPECT_EQ(CheckInput(fresh.run, row.a, row.b, ""), false);
+    EXPECT_THAT(fresh.ui.calls, ElementsAre("message " + row.message));
+    EXPECT_TRUE(fresh.run.state.FileAPath.empty());
+  }
+}
+
+TEST_F(InputCheck, PassesEqualLineCountsWithEveryFileClosedAndBusyOn) {
+  std::string a = folder.Write("a.txt", Lines(3));
+  std::string b = folder.Write("b.txt", Lines(2) + "last");  // no final line end
+  EXPECT_EQ(Check(a, b, "3"), true);
+  EXPECT_THAT(h.ui.calls, ElementsAre("busy on"));
+  EXPECT_FALSE(h.run.files.AnyOpen());
+  EXPECT_EQ(h.run.state.CaseLines, 3);
+  EXPECT_EQ(h.run.state.FileAPath, a);
+  EXPECT_EQ(h.run.state.FileBPath, b);
+}
+
+TEST_F(InputCheck, LineEndsOfEveryKindCountAlike) {
+  std::string a = folder.Write("a.txt", Lines(5, "\r\n"));
+  const char* ends[] = {"\n", "\r"};
+  for (const char* end : ends) {
+    Harness fresh;
+    EXPECT_TRUE(CheckInput(fresh.run, a, folder.Write("b.txt", Lines(5, end)), ""));
+  }
+  Harness empty;
+  EXPECT_TRUE(CheckInput(empty.run, folder.Write("e1.txt", ""), folder.Write("e2.txt", ""), ""));
+  EXPECT_EQ(empty.run.state.CaseLines, 1);
+}
+
+TEST_F(InputCheck, NoLimitAt32767Lines) {
+  std::string a = folder.Write("a.txt", Lines(40000));
+  EXPECT_EQ(Check(a, folder.Write("b.txt", Lines(40000))), true);
+  Harness other;
+  EXPECT_THROW(CheckInput(other.run, a, folder.Write("c.txt", Lines(32768)), ""), ProgramEnded);
+}
+
+TEST_F(InputCheck, UnequalLineCountsWarnAndEnd) {
+  std::string a = folder.Write("a.txt", Lines(10));
+  std::string b = folder.Write("b.txt", Lines(11));
+  EXPECT_EQ(Check(a, b), std::nullopt);
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre("busy on",
+                          "message " + Message(MessageStyle::Warning, texts::kWarningTitle,
+                                               texts::kLineCountsDiffer),
+                          "end"));
+  EXPECT_FALSE(h.run.files.AnyOpen());
+}
+
+TEST_F(InputCheck, BadLinesPerCaseIsRefusedBeforeAnyFileOpens) {
+  std::string a = folder.Write("a.txt", Lines(1));
+  std::string b = folder.Write("b.txt", Lines(1));
+  for (const char* entry : {"0", "-2", "40000", "abc"}) {
+    Harness fresh;
+    EXPECT_FALSE(CheckInput(fresh.run, a, b, entry));
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("busy on", "busy off",
+                            "message " + Message(MessageStyle::Warning, texts::kBadCaseLinesTitle,
+                                                 texts::kBadCaseLines)));
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+  }
+}
+
+TEST_F(InputCheck, UnreadableFilesTakeTheFailurePath) {
+  std::string a = folder.Write("a.txt", Lines(1));
+  std::string unreadable = folder.Write("locked.txt", Lines(1));
+  std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+  bool root = geteuid() == 0;  // root reads whatever the permissions say
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {folder / "missing.txt", a}, {a, folder / "missing.txt"}, {a, folder.path().string()},
+      {a, "/dev/zero"},
+  };
+  if (!root) pairs.emplace_back(a, unreadable);
+  for (const auto& [first, second] : pairs) {
+    Harness fresh;
+    EXPECT_EQ(CheckInput(fresh.run, first, second, ""), false) << first << " " << second;
+    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off", "message " + kNotFound));
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+  }
+  // Once corrected, the next press succeeds.
+  EXPECT_EQ(Check(a, folder.Write("b.txt", Lines(1))), true);
+}
+
+TEST_F(InputCheck, OneFileUnderTwoNamesIsTheSameFile) {
+  std::string a = folder.Write("a.txt", Lines(2));
+  std::filesystem::create_symlink(a, folder / "link.txt");
+  std::filesystem::create_hard_link(a, folder / "hard.txt");
+  std::string relative = std::filesystem::relative(a).string();
+  for (const std::string& other : {folder / "link.txt", folder / "hard.txt", relative}) {
+    Harness fresh;
+    EXPECT_FALSE(CheckInput(fresh.run, a, other, ""));
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("busy on", "busy off",
+                            "message " + Message(MessageStyle::Warning, texts::kErrorTitle,
+                                                 texts::kSameFile)));
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+  }
+}
+
+TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
+  std::string marked = folder.Write("cmp_out.txt", Lines(2));
+  std::string a = folder.Write("a.txt", Lines(2));
+  std::filesystem::create_symlink(marked, folder / "alias.txt");
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {a, marked}, {marked, a}, {folder / "alias.txt", a}};
+  for (const auto& [first, second] : pairs) {
+    Harness fresh;
+    EXPECT_FALSE(CheckInput(fresh.run, first, second, ""));
+    EXPECT_THAT(fresh.ui.Messages(),
+                ElementsAre(Message(MessageStyle::Warning, texts::kErrorTitle,
+                                    texts::kMarkedCopyAsInput)));
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+    EXPECT_FALSE(fresh.ui.busy);
+  }
+  EXPECT_EQ(testing::ReadFile(marked), Lines(2));
+}
+
+}  // namespace
+}  // namespace verify

@@ -1,0 +1,194 @@
+#include "text_files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace verify {
+namespace {
+
+using ::testing::ElementsAreArray;
+using testing::ReadFile;
+using testing::TempFolder;
+
+std::vector<std::string> ReadAllLines(TextFiles& files, int number) {
+  std::vector<std::string> lines;
+  while (!files.AtEnd(number)) lines.push_back(files.ReadLine(number));
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
+
+class LineEnds : public ::testing::TestWithParam<LineCase> {};
+
+// Every way of reading lines sees the same lines.
+TEST_P(LineEnds, ReadLineAndCountAgree) {
+  TempFolder folder;
+  std::string path = folder.Write("a.txt", GetParam().bytes);
+  TextFiles files;
+  files.OpenInput(path, 1);
+  EXPECT_THAT(ReadAllLines(files, 1), ElementsAreArray(GetParam().lines));
+  EXPECT_TRUE(files.AtEnd(1));
+  EXPECT_THROW(files.ReadLine(1), FileError);
+
+  files.OpenInput(path, 2);
+  EXPECT_EQ(files.Input(2).CountRemainingLines(),
+            static_cast<LineNumber>(GetParam().lines.size()));
+  files.CloseAll();
+  EXPECT_FALSE(files.AnyOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(
+        LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
+        LineCase{"Empty", "", {}},
+        LineCase{"OnlyCrLf", "\r\n", {""}},
+        LineCase{"LoneCr", "a\rb", {"a", "b"}},
+        LineCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
+        LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+        LineCase{"LfCr", "a\n\rb", {"a", "", "b"}},
+        LineCase{"EmptyLines", "\r\n\r\n\n\r", {"", "", "", ""}},
+        LineCase{"TwoByteWithLineEndBytesAsTrail", "\x81\x0d\n\x82\xa0", {"\x81", "\x82\xa0"}},
+        LineCase{"NulAndEof", std::string("a\0b\x1a\r\n", 6), {std::string("a\0b\x1a", 4)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFiles, LinesCrossingBlocksReadWhole) {
+  TempFolder folder;
+  std::string long_line(InputFile::kBlockSize + 17, 'x');
+  // A CR LF split across the first block boundary.
+  std::string first(InputFile::kBlockSize - 1, 'y');
+  std::string path = folder.Write("a.txt", first + "\r\n" + long_line + "\rz");
+  TextFiles files;
+  files.OpenInput(path, 1);
+  EXPECT_THAT(ReadAllLines(files, 1), ElementsAreArray({first, long_line, std::string("z")}));
+  files.OpenInput(path, 2);
+  EXPECT_EQ(files.Input(2).CountRemainingLines(), 3);
+}
+
+TEST(TextFiles, NextCharSplitsTwoByteCharacters) {
+  TempFolder folder;
+  // Three two-byte characters, a lead byte without a trail, a half-width katakana.
+  std::string path = folder.Write("a.txt", "\x82\xa0\x88\x9f\x81\x40\x81 \xb1\r\nnext");
+  TextFiles files;
+  files.OpenInput(path, 1);
+  std::vector<std::string> chars;
+  for (cp932::Char c; files.Input(1).NextChar(c);) chars.emplace_back(c.view());
+  EXPECT_THAT(chars, ElementsAreArray({"\x82\xa0", "\x88\x9f", "\x81\x40", "\x81", " ", "\xb1"}));
+  EXPECT_EQ(files.ReadLine(1), "next");
+  EXPECT_EQ(cp932::CountChars("\x82\xa0\x88\x9f\x81\x40"), 3u);
+}
+
+TEST(TextFiles, UndecodableBytesRoundTrip) {
+  TempFolder folder;
+  std::string bytes = "\x80\xa0\xfd\xfe\xff\x85\x40\xeb\x40\x81";  // no mapping in the code page
+  std::string path = folder.Write("a.txt", bytes + "\r\n");
+  TextFiles files;
+  files.OpenInput(path, 1);
+  std::string line = files.ReadLine(1);
+  files.OpenOutput(folder / "out.txt", 3);
+  files.WriteLine(3, line);
+  files.CloseAll();
+  EXPECT_EQ(ReadFile(folder / "out.txt"), bytes + "\r\n");
+}
+
+TEST(TextFiles, CharacterIdentity) {
+  auto make = [](std::string_view bytes) {
+    cp932::Char c;
+    c.size = static_cast<std::uint8_t>(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) c.bytes[i] = static_cast<unsigned char>(bytes[i]);
+    return c;
+  };
+  EXPECT_TRUE(cp932::SameChar(make("\xed\x40"), make("\xfa\x5c")));  // two codings of one kanji
+  EXPECT_FALSE(cp932::SameChar(make("\x80"), make("\xa0")));         // undecodable, distinct
+  EXPECT_FALSE(cp932::SameChar(make("\x85\x40"), make("\x85\x41")));  // unassigned pairs
+  EXPECT_FALSE(cp932::SameChar(make("A"), make("\x82\x60")));         // half- and full-width A
+  EXPECT_FALSE(cp932::SameChar(make("\x5c"), make("\x81\x5f")));      // backslash and full-width
+  EXPECT_EQ(cp932::CharKey(make("\x81\x5c")), 0x2015u);
+  EXPECT_EQ(cp932::CharKey(make("\x81\x60")), 0xFF5Eu);
+  EXPECT_EQ(cp932::CharKey(make("\x7e")), 0x7Eu);
+}
+
+TEST(TextFiles, EncodeMarksWhatTheCodePageLacks) {
+  EXPECT_EQ(cp932::Encode("データ/a.txt"), "\x83\x66\x81\x5b\x83\x5e/a.txt");
+  EXPECT_EQ(cp932::Encode("a\U0001F600b\xff"), "a?b?");
+}
+
+TEST(TextFiles, WritingRules) {
+  TempFolder folder;
+  std::string path = folder.Write("out.txt", "old content that is longer");
+  TextFiles files;
+  files.OpenOutput(path, 3);
+  EXPECT_EQ(ReadFile(path), "");  // emptied on opening
+  files.WriteText(3, "");
+  files.WriteLine(3, "");
+  files.WriteText(3, "x");
+  files.CloseFile(3);
+  EXPECT_EQ(ReadFile(path), "\r\nx");
+
+  files.OpenAppend(path, 3);
+  files.WriteLine(3, "y");
+  files.CloseFile(3);
+  EXPECT_EQ(ReadFile(path), "\r\nxy\r\n");
+}
+
+TEST(TextFiles, ReplacementOnlyReplacesWhenClosed) {
+  TempFolder folder;
+  std::string path = folder.Write("cmp_out.txt", "earlier result");
+  TextFiles files;
+  files.OpenReplacement(path, 3);
+  files.WriteLine(3, "new");
+  files.CloseAll();  // unfinished: discarded
+  EXPECT_EQ(ReadFile(path), "earlier result");
+  EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));
+
+  files.OpenReplacement(path, 3);
+  files.WriteLine(3, "new");
+  files.CloseFile(3);
+  EXPECT_EQ(ReadFile(path), "new\r\n");
+  EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));
+}
+
+TEST(TextFiles, FileNumbers) {
+  TempFolder folder;
+  std::string path = folder.Write("a.txt", "1\r\n2\r\n");
+  TextFiles files;
+  files.OpenInput(path, 1);
+  EXPECT_THROW(files.OpenInput(path, 1), FileError);  // even for the same path
+  EXPECT_THROW(files.OpenOutput(folder / "x.txt", 1), FileError);
+  files.OpenInput(path, 2);
+  EXPECT_EQ(files.ReadLine(1), "1");
+  EXPECT_EQ(files.ReadLine(2), "1");  // independent of number 1
+  EXPECT_EQ(files.ReadLine(1), "2");
+  files.CloseFile(1);
+  files.OpenInput(path, 1);  // free again once closed
+  EXPECT_EQ(files.ReadLine(1), "1");
+  files.CloseAll();
+  files.CloseAll();  // nothing open: nothing happens
+  EXPECT_THROW(files.ReadLine(1), FileError);
+}
+
+TEST(TextFiles, OnlyRegularFilesOpenForReading) {
+  TempFolder folder;
+  TextFiles files;
+  try {
+    files.OpenInput(folder.path().string(), 1);
+    FAIL() << "a folder opened";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.kind(), FileError::Kind::NotRegular);
+  }
+  EXPECT_THROW(files.OpenInput("/dev/null", 1), FileError);
+  EXPECT_THROW(files.OpenInput(folder / "missing.txt", 1), FileError);
+  EXPECT_FALSE(files.AnyOpen());
+}
+
+}  // namespace
+}  // namespace verify

@@ -1,0 +1,64 @@
+#include "fake_services.h"
+
+#include <stdexcept>
+
+namespace verify::testing {
+
+std::string NameOf(Screen screen) {
+  switch (screen) {
+    case Screen::frmFileLoad: return "frmFileLoad";
+    case Screen::frmMSG: return "frmMSG";
+    case Screen::frmWork1: return "frmWork1";
+    case Screen::frmMSG2: return "frmMSG2";
+    case Screen::frmWork2: return "frmWork2";
+    case Screen::frmEnd: return "frmEnd";
+    case Screen::frmEnd3: return "frmEnd3";
+  }
+  return "?";
+}
+
+bool FakeDialog::Answer(const std::string& kind) {
+  calls_.push_back(kind + " dialog " + FileName + (Filter.empty() ? "" : " [" + Filter + "]"));
+  if (answers.empty()) throw std::logic_error("no scripted answer for the " + kind + " dialog");
+  std::optional<std::string> answer = answers.front();
+  answers.pop_front();
+  if (answer) FileName = *answer;
+  return answer.has_value();
+}
+
+verify::Answer FakeServices::ShowMessage(std::string_view prompt, MessageStyle style,
+                                         std::string_view title) {
+  calls.push_back("message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) +
+                  ": " + std::string(prompt));
+  if (style != MessageStyle::Question) return verify::Answer::OK;
+  if (answers.empty()) throw std::logic_error("no scripted answer for: " + std::string(prompt));
+  verify::Answer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void FakeServices::SetBusy(bool on) {
+  busy = on;
+  calls.push_back(on ? "busy on" : "busy off");
+}
+
+void FakeServices::LoadScreen(Screen screen) { calls.push_back("load " + NameOf(screen)); }
+void FakeServices::ShowScreen(Screen screen) { calls.push_back("show " + NameOf(screen)); }
+void FakeServices::HideScreen(Screen screen) { calls.push_back("hide " + NameOf(screen)); }
+void FakeServices::UnloadScreen(Screen screen) { calls.push_back("unload " + NameOf(screen)); }
+
+void FakeServices::EndProgramNow() {
+  calls.push_back("end");
+  if (files) files->CloseAll();
+  throw ProgramEnded{};
+}
+
+std::vector<std::string> FakeServices::Messages() const {
+  std::vector<std::string> messages;
+  for (const std::string& call : calls) {
+    if (call.starts_with("message ")) messages.push_back(call.substr(8));
+  }
+  return messages;
+}
+
+}  // namespace verify::testing

@@ -1,0 +1,66 @@
+// A scripted stand-in for the platform: records every call in order and
+// answers message boxes and file dialogs from a script.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services.h"
+#include "text_files.h"
+
+namespace verify::testing {
+
+// Thrown by EndProgram, so that a test regains control where the program would end.
+struct ProgramEnded {};
+
+class FakeDialog final : public CommonDialog {
+ public:
+  explicit FakeDialog(std::vector<std::string>& calls) : calls_(calls) {}
+
+  // Each entry answers one dialog: a name confirms it, nullopt cancels.
+  std::deque<std::optional<std::string>> answers;
+
+  bool ShowOpen() override { return Answer("open"); }
+  bool ShowSave() override { return Answer("save"); }
+
+ private:
+  bool Answer(const std::string& kind);
+  std::vector<std::string>& calls_;
+};
+
+class FakeServices final : public Services {
+ public:
+  FakeServices() : dialog(calls) {}
+
+  // Recorded as "message <style> <title>: <prompt>", "busy on", "busy off",
+  // "pump", "load <screen>", "show …", "hide …", "unload …", "open dialog …",
+  // "save dialog …", "end".
+  std::vector<std::string> calls;
+  // Answers to boxes with a Cancel button; a box with only OK answers OK.
+  std::deque<verify::Answer> answers;
+  bool busy = false;
+  TextFiles* files = nullptr;  // closed by EndProgram, as the real one does
+  FakeDialog dialog;
+
+  verify::Answer ShowMessage(std::string_view prompt, MessageStyle style,
+                             std::string_view title) override;
+  void SetBusy(bool on) override;
+  void PumpEvents() override { calls.push_back("pump"); }
+  void LoadScreen(Screen screen) override;
+  void ShowScreen(Screen screen) override;
+  void HideScreen(Screen screen) override;
+  void UnloadScreen(Screen screen) override;
+  CommonDialog& cd1() override { return dialog; }
+
+  // The messages alone, as "<style> <title>: <prompt>".
+  std::vector<std::string> Messages() const;
+
+ protected:
+  void EndProgramNow() override;
+};
+
+std::string NameOf(Screen screen);
+
+}  // namespace verify::testing

@@ -91,4 +91,7 @@ inline constexpr std::string_view kYes = "はい";
 inline constexpr std::string_view kNo = "いいえ";
 inline constexpr std::string_view kThanks = "お疲れ様でした。\r\nこれですべて終了です。";
 
+// Message boxes.
+inline constexpr std::string_view kOk = "OK";
+
 }  // namespace verify::texts

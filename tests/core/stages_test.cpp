@@ -1,0 +1,314 @@
+// The column-count check, the data comparison, the summary and the saving of
+// both logs, on the scripted platform.
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cp932.h"
+#include "harness.h"
+#include "temp_folder.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testing::Harness;
+using testing::ProgramEnded;
+using testing::ReadFile;
+using testing::TempFolder;
+
+std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
+
+std::string Message(MessageStyle style, std::string_view title, std::string_view prompt) {
+  return "message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
+         std::string(prompt);
+}
+
+class Stages : public ::testing::Test {
+ protected:
+  // Files as the input check leaves them: stored paths, nothing open.
+  void Prepare(std::string_view a, std::string_view b, int case_lines = 1) {
+    a_ = folder.Write("a.txt", a);
+    b_ = folder.Write("b.txt", b);
+    h.run.state.FileAPath = a_;
+    h.run.state.FileBPath = b_;
+    h.run.state.CaseLines = case_lines;
+    h.ui.busy = true;
+  }
+  // Runs `stage`; false when it ended the program.
+  template <typename Stage>
+  bool Returns(Stage stage) {
+    try {
+      stage(h.run);
+      return true;
+    } catch (const ProgramEnded&) {
+      return false;
+    }
+  }
+  std::string Header() const {
+    return "File A : " + Sjis(a_) + "\r\nFile B : " + Sjis(b_) + "\r\n";
+  }
+
+  TempFolder folder;
+  Harness h;
+  std::string a_, b_;
+};
+
+TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
+  std::string a, b;
+  for (int line = 1; line <= 12; ++line) {
+    a += "12345\r\n";
+    b += line == 3 || line == 12 ? "1234\r\n" : "54321\r\n";  // other lines differ in content only
+  }
+  Prepare(a, b);
+  h.ui.answers = {Answer::OK};
+  h.ui.dialog.answers = {folder / "saved.txt"};
+  EXPECT_FALSE(Returns(CheckColumnCounts));
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre("pump", "hide frmWork1",
+                          Message(MessageStyle::Warning, texts::kColumnCheckTitle,
+                                  texts::kColumnsDiffer),
+                          Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
+                          "save dialog Log.txt", "end"));
+  EXPECT_TRUE(h.ui.busy);  // on until the program ends
+  EXPECT_EQ(ReadFile(folder / "saved.txt"),
+            Header() + Sjis("3行目の列数が違います。\r\n12行目の列数が違います。\r\n\r\n"));
+  EXPECT_FALSE(h.run.files.AnyOpen());
+}
+
+TEST_F(Stages, ColumnCountLogNotWantedOrDialogCancelledWritesNothing) {
+  for (bool save_wanted : {false, true}) {
+    Harness fresh;
+    TempFolder files;
+    fresh.run.state.FileAPath = files.Write("a.txt", "ab\r\n");
+    fresh.run.state.FileBPath = files.Write("b.txt", "abc\r\n");
+    fresh.ui.answers = {save_wanted ? Answer::OK : Answer::Cancel};
+    fresh.ui.dialog.answers = {std::nullopt};
+    EXPECT_THROW(CheckColumnCounts(fresh.run), ProgramEnded);
+    EXPECT_EQ(fresh.ui.calls.back(), "end");
+    EXPECT_THAT(files.Entries(), ElementsAre("a.txt", "b.txt"));
+  }
+}
+
+TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
+  struct Row {
+    const char* name;
+    std::string a, b;
+  };
+  const Row rows[] = {
+      {"empty files", "", ""},
+      {"content differs", "abc\r\nxyz\r\n", "abd\r\nxzz\r\n"},
+      {"two-byte against one-byte", Sjis("あいう") + "\r\n", "abc\r\n"},
+      {"empty lines", "\r\n\r\n", "\r\n\r\n"},
+      {"line ends differ", "abc\r\nd\r\ne", "abc\nd\re\r\n"},
+  };
+  for (const Row& row : rows) {
+    Harness fresh;
+    TempFolder files;
+    fresh.run.state.FileAPath = files.Write("a.txt", row.a);
+    fresh.run.state.FileBPath = files.Write("b.txt", row.b);
+    fresh.ui.busy = true;
+    CheckColumnCounts(fresh.run);
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("pump", "hide frmWork1", "busy off",
+                            Message(MessageStyle::Information, texts::kColumnCheckTitle,
+                                    texts::kColumnsMatch),
+                            "load frmMSG2", "show frmMSG2"))
+        << row.name;
+    EXPECT_TRUE(fresh.run.state.ColsMatch) << row.name;
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+  }
+}
+
+TEST_F(Stages, FirstLineAndEmptyLinesAreCounted) {
+  Prepare("a\r\n\r\n\r\nxy\r\n", "ab\r\n\r\n\r\nx\r\n");
+  h.ui.answers = {Answer::Cancel};
+  EXPECT_FALSE(Returns(CheckColumnCounts));
+  EXPECT_EQ(h.run.state.ColLog.str(),
+            Header() + Sjis("1行目の列数が違います。\r\n4行目の列数が違います。\r\n"));
+}
+
+TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
+  h.ui.answers = {Answer::OK, Answer::Cancel};
+  EXPECT_TRUE(Returns(ConfirmContinue));
+  EXPECT_FALSE(Returns(ConfirmContinue));
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre(Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+                          Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+                          "end"));
+}
+
+TEST_F(Stages, DataComparisonWorkedExample) {
+  Prepare("ABCD\r\n1234\r\nxyz\r\n", "ABCD\r\n1294\r\nxqw\r\n", 2);
+  CompareData(h.run);
+  EXPECT_THAT(h.ui.calls, ElementsAre("show frmWork2", "pump", "hide frmWork2", "busy off",
+                                      "load frmEnd", "show frmEnd"));
+  EXPECT_EQ(h.run.state.OutPath, folder / "cmp_out.txt");
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n12*4\r\nx**\r\n");
+  std::string entries = Sjis(
+      "\r\n"
+      "2行目(1人目)の3列目が違います。\r\n    ファイルAの値:3    ファイルBの値:9\r\n\r\n"
+      "3行目(2人目)の2列目が違います。\r\n    ファイルAの値:y    ファイルBの値:q\r\n\r\n"
+      "3行目(2人目)の3列目が違います。\r\n    ファイルAの値:z    ファイルBの値:w\r\n\r\n");
+  EXPECT_EQ(h.run.state.DiffLog.str(), Header() + entries);
+  EXPECT_FALSE(h.run.state.DataMatch);
+  EXPECT_EQ(h.run.state.DiffLineCount, 2);
+  EXPECT_FALSE(h.run.files.AnyOpen());
+
+  ComposeSummary(h.run);
+  EXPECT_EQ(h.run.state.EndText,
+            "データの比較が終了しました。\r\nファイルに2個間違いがありました。訂正してください。\r\n"
+            "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
+  h.ui.dialog.answers = {folder / "log.txt"};
+  SaveDiffLog(h.run);
+  EXPECT_EQ(h.ui.calls.back(), "save dialog log.txt");
+  EXPECT_EQ(ReadFile(folder / "log.txt"), Header() + entries + "\r\n");
+}
+
+TEST_F(Stages, IdenticalFilesGiveAnUnchangedCopyAndTheOneSentenceLog) {
+  std::string content = "abc\r\n" + Sjis("漢字") + "\r\nlast";
+  Prepare(content, content);
+  std::string old = folder.Write("cmp_out.txt", std::string(10000, 'o'));
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), content + "\r\n");
+  EXPECT_TRUE(h.run.state.DataMatch);
+  EXPECT_EQ(h.run.state.DiffLog.str(), Header() + "\r\n");
+
+  ComposeSummary(h.run);
+  EXPECT_EQ(h.run.state.EndText,
+            "データの比較が終了しました。\r\nファイルに違いはありませんでした。\r\n\r\n"
+            "ログファイルを保存しますか？");
+  std::string existing = folder.Write("log.txt", std::string(5000, 'x'));
+  h.ui.dialog.answers = {existing};
+  SaveDiffLog(h.run);
+  EXPECT_EQ(ReadFile(existing), Sjis("ファイルに違いはありませんでした。\r\n"));
+  EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt", "log.txt"));
+}
+
+TEST_F(Stages, EmptyFilesGiveAnEmptyCopy) {
+  Prepare("", "");
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "");
+  EXPECT_TRUE(h.run.state.DataMatch);
+}
+
+TEST_F(Stages, CharactersAreComparedAsCharacters) {
+  // Line 1: a differing two-byte character; line 2: two codings of one kanji;
+  // line 3: case and width differ; line 4: undecodable bytes that differ;
+  // line 5: File A in LF, equal.
+  Prepare(Sjis("あい") + "\r\n\xed\x40x\r\nAa\r\n\x80\x85\x40\r\nsame\n",
+          Sjis("あう") + "\r\n\xfa\x5cx\r\nA" + Sjis("ａ") + "\r\n\xa0\x85\x41\r\nsame\r\n");
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"),
+            Sjis("あ") + "*\r\n\xed\x40x\r\nA*\r\n**\r\nsame\r\n");
+  EXPECT_EQ(h.run.state.DiffLineCount, 3);
+  std::string log = h.run.state.DiffLog.str();
+  EXPECT_NE(log.find(Sjis("1行目(1人目)の2列目が違います。\r\n    ファイルAの値:い    ファイルBの値:う")),
+            std::string::npos);
+  EXPECT_NE(log.find(Sjis("4行目(4人目)の1列目が違います。\r\n    ファイルAの値:") + "\x80" +
+                     Sjis("    ファイルBの値:") + "\xa0"),
+            std::string::npos);
+  EXPECT_NE(log.find(Sjis("4行目(4人目)の2列目が違います。\r\n    ファイルAの値:") + "\x85\x40" +
+                     Sjis("    ファイルBの値:") + "\x85\x41"),
+            std::string::npos);
+}
+
+TEST_F(Stages, CaseNumbers) {
+  struct Row {
+    int case_lines;
+    std::vector<LineNumber> cases;  // of a difference on lines 1 to 5
+  };
+  const Row rows[] = {{1, {1, 2, 3, 4, 5}}, {2, {1, 1, 2, 2, 3}}, {3, {1, 1, 1, 2, 2}},
+                      {100, {1, 1, 1, 1, 1}}};
+  for (const Row& row : rows) {
+    Harness fresh;
+    TempFolder files;
+    fresh.run.state.FileAPath = files.Write("a.txt", "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    fresh.run.state.FileBPath = files.Write("b.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
+    fresh.run.state.CaseLines = row.case_lines;
+    CompareData(fresh.run);
+    std::string expected = "File A : " + Sjis(fresh.run.state.FileAPath) + "\r\nFile B : " +
+                           Sjis(fresh.run.state.FileBPath) + "\r\n\r\n";
+    const char* a = "abcde";
+    for (int line = 1; line <= 5; ++line) {
+      expected += Sjis(std::to_string(line) + "行目(" + std::to_string(row.cases[line - 1]) +
+                       "人目)の1列目が違います。\r\n    ファイルAの値:" + a[line - 1] +
+                       "    ファイルBの値:" + std::to_string(line) + "\r\n\r\n");
+    }
+    EXPECT_EQ(fresh.run.state.DiffLog.str(), expected) << row.case_lines;
+    EXPECT_EQ(ReadFile(files / "cmp_out.txt"), "*\r\n*\r\n*\r\n*\r\n*\r\n");
+  }
+}
+
+TEST_F(Stages, MarkedCopyGoesIntoTheInnermostFolder) {
+  std::filesystem::create_directories(folder.path() / "sub" / "inner");
+  std::string a = folder.Write("sub/inner/a.txt", "x\r\n");
+  h.run.state.FileAPath = a;
+  h.run.state.FileBPath = folder.Write("b.txt", "y\r\n");
+  h.run.state.CaseLines = 1;
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "sub/inner/cmp_out.txt"), "*\r\n");
+}
+
+TEST_F(Stages, FileBEndingEarlyEndsTheRunAndKeepsTheOldCopy) {
+  Prepare("a\r\nb\r\nc\r\n", "a\r\nb\r\n");
+  folder.Write("cmp_out.txt", "earlier");
+  EXPECT_FALSE(Returns(CompareData));
+  EXPECT_THAT(h.ui.Messages(),
+              ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) + " " +
+                          std::string(texts::kFileErrorTitle) + ": " +
+                          std::string(texts::kFileChanged)));
+  EXPECT_EQ(h.ui.calls.back(), "end");
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "earlier");
+  EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
+  EXPECT_FALSE(h.run.files.AnyOpen());
+}
+
+TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
+  Prepare("a\r\n", "b\r\n");
+  CompareData(h.run);
+  ComposeSummary(h.run);
+  h.ui.calls.clear();
+  h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
+  SaveDiffLog(h.run);
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre("save dialog log.txt",
+                          Message(MessageStyle::Warning, texts::kSaveLogTitle, texts::kLogSaveFailed),
+                          "save dialog " + (folder / "missing/log.txt")));
+  EXPECT_EQ(ReadFile(folder / "second.txt"), h.run.state.DiffLog.str() + "\r\n");
+
+  h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
+  SaveDiffLog(h.run);
+  EXPECT_FALSE(h.run.files.AnyOpen());
+}
+
+TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
+  std::string a = folder.Write("a.txt", "ABCD\r\n1234\r\n");
+  std::string b = folder.Write("b.txt", "ABCD\r\n1239\r\n");
+  ASSERT_TRUE(CheckInput(h.run, a, b, ""));
+  CheckColumnCounts(h.run);
+  CompareData(h.run);
+  ComposeSummary(h.run);
+  h.ui.dialog.answers = {folder / "log.txt"};
+  SaveDiffLog(h.run);
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
+                          Message(MessageStyle::Information, texts::kColumnCheckTitle,
+                                  texts::kColumnsMatch),
+                          "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
+                          "busy off", "load frmEnd", "show frmEnd", "save dialog log.txt"));
+  EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
+  EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");
+  EXPECT_EQ(ReadFile(folder / "log.txt"),
+            "File A : " + Sjis(a) + "\r\nFile B : " + Sjis(b) + "\r\n\r\n" +
+                Sjis("2行目(2人目)の4列目が違います。\r\n    ファイルAの値:4    ファイルBの値:9"
+                     "\r\n\r\n\r\n"));
+  EXPECT_FALSE(h.run.files.AnyOpen());
+}
+
+}  // namespace
+}  // namespace verify

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "run_failure.h"
+
 namespace verify::testing {
 
 std::string NameOf(Screen screen) {
@@ -49,7 +51,7 @@ void FakeServices::UnloadScreen(Screen screen) { calls.push_back("unload " + Nam
 
 void FakeServices::EndProgramNow() {
   calls.push_back("end");
-  if (files) files->CloseAll();
+  if (files) CloseAllQuietly(*files);
   throw ProgramEnded{};
 }
 

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks what it holds and declares, unpacks it
+# into a scratch root, validates it and starts the unpacked program once.
+# Arguments: the cpack command, the build's CPackConfig.cmake, a scratch folder.
+set -euo pipefail
+cpack=$1 config=$2 work=$3
+app=double-entry-verifier
+sizes=(16 22 24 32 48 64 128 256)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work"
+"$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/*.deb)
+[ ${#debs[@]} -eq 1 ] || fail "expected one package, got: ${debs[*]}"
+deb=${debs[0]}
+
+# Contents: every expected file, and nothing outside /usr.
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+expected=(
+  "./usr/bin/$app"
+  "./usr/share/applications/$app.desktop"
+  "./usr/share/man/man1/$app.1.gz"
+  "./usr/share/doc/$app/copyright"
+  "./usr/share/doc/$app/changelog.gz"
+)
+for s in "${sizes[@]}"; do expected+=("./usr/share/icons/hicolor/${s}x${s}/apps/$app.png"); done
+for f in "${expected[@]}"; do
+  grep -qxF "$f" <<<"$contents" || fail "package lacks $f"
+done
+stray=$(grep -vE '^\./(usr/.*)?$' <<<"$contents" || true)
+[ -z "$stray" ] || fail "package installs outside /usr: $stray"
+
+# Declared dependencies that a fresh machine must pull in.
+depends=$(dpkg-deb --field "$deb" Depends)
+for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic qt6-translations-l10n; do
+  grep -qE "(^|, )$d( |,|$)" <<<"$depends" || fail "Depends lacks $d: $depends"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+bin=$root/usr/bin/$app
+desktop=$root/usr/share/applications/$app.desktop
+
+# Each icon is the size its folder says.
+for s in "${sizes[@]}"; do
+  png=$root/usr/share/icons/hicolor/${s}x${s}/apps/$app.png
+  file -b "$png" | grep -q "^PNG image data, $s x $s," || fail "$png: $(file -b "$png")"
+done
+
+# The menu entry validates and names the packaged program and icon.
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec)" = "$app" ] || fail "Exec is $(entry Exec)"
+[ "$(entry Icon)" = "$app" ] || fail "Icon is $(entry Icon)"
+grep -q '^Categories=.*Utility;' "$desktop" || fail "not in Utility"
+for key in 'Name\[ja\]' 'Comment\[ja\]'; do
+  [ -n "$(entry "$key")" ] || fail "desktop entry lacks $key"
+done
+
+# Every library the program links resolves on this machine.
+missing=$(ldd "$bin" | grep 'not found' || true)
+[ -z "$missing" ] || fail "unresolved libraries: $missing"
+
+# The unpacked program starts away from the build and source trees and keeps
+# running; it has no way to end by itself, so it is stopped after a while.
+(cd "$work" && QT_QPA_PLATFORM=offscreen exec "$bin" >"$work/run.log" 2>&1) &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$work/run.log"; fail "program ended at start"; }
+kill "$pid"
+wait "$pid" || true
+
+# Lintian where this machine has it: errors fail, the rest is shown.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --info "$deb" || fail "lintian"
+fi
+echo "package ok: $(basename "$deb")"

@@ -1,0 +1,182 @@
+// The fast paths against a slow, plain reading of the same rules, on random
+// pairs: small ones, and large ones whose lines cross block boundaries.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "cp932.h"
+#include "harness.h"
+#include "temp_folder.h"
+
+namespace verify {
+namespace {
+
+using testing::Harness;
+using testing::ReadFile;
+using testing::TempFolder;
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t stop = bytes.find_first_of("\r\n", start);
+    if (stop == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    lines.push_back(bytes.substr(start, stop - start));
+    start = stop + (bytes.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+std::vector<cp932::Char> SplitChars(const std::string& line) {
+  std::vector<cp932::Char> chars;
+  const auto* data = reinterpret_cast<const unsigned char*>(line.data());
+  for (std::size_t i = 0; i < line.size();) {
+    cp932::Char c;
+    c.size = static_cast<std::uint8_t>(cp932::CharSize(data + i, line.size() - i));
+    c.bytes[0] = data[i];
+    if (c.size == 2) c.bytes[1] = data[i + 1];
+    chars.push_back(c);
+    i += c.size;
+  }
+  return chars;
+}
+
+struct Expected {
+  std::vector<LineNumber> unequal_lengths;
+  std::string marked_copy;
+  std::string log_entries;
+  LineNumber differing_lines = 0;
+};
+
+Expected Reference(const std::string& a, const std::string& b, int case_lines) {
+  Expected expected;
+  std::vector<std::string> lines_a = SplitLines(a), lines_b = SplitLines(b);
+  for (std::size_t i = 0; i < lines_a.size(); ++i) {
+    LineNumber line = static_cast<LineNumber>(i) + 1;
+    std::vector<cp932::Char> ca = SplitChars(lines_a[i]), cb = SplitChars(lines_b.at(i));
+    if (ca.size() != cb.size()) expected.unequal_lengths.push_back(line);
+    bool differs = ca.size() != cb.size();
+    for (std::size_t c = 0; c < ca.size(); ++c) {
+      if (c < cb.size() && cp932::SameChar(ca[c], cb[c])) {
+        expected.marked_copy += ca[c].view();
+        continue;
+      }
+      differs = true;
+      expected.marked_copy += '*';
+      expected.log_entries += std::to_string(line) + cp932::Encode("行目(") +
+                              std::to_string((line + case_lines - 1) / case_lines) +
+                              cp932::Encode("人目)の") + std::to_string(c + 1) +
+                              cp932::Encode("列目が違います。\r\n    ファイルAの値:") +
+                              std::string(ca[c].view()) + cp932::Encode("    ファイルBの値:") +
+                              (c < cb.size() ? std::string(cb[c].view()) : "") + "\r\n\r\n";
+    }
+    expected.marked_copy += "\r\n";
+    expected.differing_lines += differs;
+  }
+  return expected;
+}
+
+// Random text of awkward pieces: two codings of one kanji, undecodable and
+// unassigned bytes, lead bytes without a trail, every kind of line end.
+class PairMaker {
+ public:
+  explicit PairMaker(unsigned seed) : random_(seed) {}
+
+  std::pair<std::string, std::string> Make(std::size_t lines, std::size_t max_chars) {
+    std::string a, b;
+    for (std::size_t i = 0; i < lines; ++i) {
+      bool mutate = Chance(0.1);
+      std::size_t length = Pick(max_chars + 1);
+      for (std::size_t c = 0; c < length; ++c) {
+        std::string piece = Piece();
+        a += piece;
+        b += mutate && Chance(0.2) ? Piece() : piece;
+      }
+      if (mutate && Chance(0.1)) b += Piece();  // a line of another length
+      std::string end = LineEnd();
+      a += end;
+      b += mutate && Chance(0.3) ? LineEnd() : end;
+    }
+    if (Chance(0.5) && !a.empty()) {  // a last line without a line end
+      a += "tail";
+      b += "tail";
+    }
+    return {a, b};
+  }
+
+ private:
+  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  std::size_t Pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
+  std::string Piece() {
+    static constexpr std::string_view kPieces[] = {
+        "a",    "b",    "A",    "\\",       "~",    "\x82\xa0", "\x82\xa2", "\xed\x40", "\xfa\x5c",
+        "\x80", "\xa0", "\xff", "\x85\x40", "\x81", "\xb1",     {"\0", 1},  "\x1a"};
+    return std::string(kPieces[Pick(std::size(kPieces))]);
+  }
+  std::string LineEnd() {
+    static const char* kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    return kEnds[Pick(std::size(kEnds))];
+  }
+
+  std::mt19937 random_;
+};
+
+void CheckAgainstReference(const std::string& a, const std::string& b, int case_lines) {
+  TempFolder folder;
+  Harness h;
+  h.run.state.FileAPath = folder.Write("a.txt", a);
+  h.run.state.FileBPath = folder.Write("b.txt", b);
+  h.run.state.CaseLines = case_lines;
+  Expected expected = Reference(a, b, case_lines);
+
+  h.ui.answers = {Answer::Cancel};  // no column log wanted
+  try {
+    CheckColumnCounts(h.run);
+    EXPECT_TRUE(expected.unequal_lengths.empty());
+  } catch (const testing::ProgramEnded&) {
+    std::string entries;
+    for (LineNumber line : expected.unequal_lengths) {
+      entries += std::to_string(line) + cp932::Encode("行目の列数が違います。\r\n");
+    }
+    std::string log = h.run.state.ColLog.str();
+    ASSERT_FALSE(expected.unequal_lengths.empty());
+    EXPECT_EQ(log.substr(log.find("\r\n", log.find("\r\n") + 2) + 2), entries);
+  }
+
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), expected.marked_copy);
+  std::string log = h.run.state.DiffLog.str();
+  std::size_t header_end = log.find("\r\n\r\n") + 4;
+  EXPECT_EQ(log.substr(header_end), expected.log_entries);
+  EXPECT_EQ(h.run.state.DiffLineCount, expected.differing_lines);
+  EXPECT_EQ(h.run.state.DataMatch, expected.differing_lines == 0);
+}
+
+TEST(Reference, SmallRandomPairs) {
+  PairMaker maker(1);
+  for (int i = 0; i < 300; ++i) {
+    auto [a, b] = maker.Make(i % 12, 6);
+    SCOPED_TRACE(i);
+    CheckAgainstReference(a, b, 1 + i % 3);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(Reference, LargePairsCrossingBlocks) {
+  PairMaker maker(2);
+  for (std::size_t max_chars : {60u, 3000u}) {
+    auto [a, b] = maker.Make(60000000 / (max_chars * 30), max_chars);
+    CheckAgainstReference(a, b, 5);
+  }
+  // One line longer than a block, equal but for its last character.
+  std::string line(InputFile::kBlockSize * 2 + 3, 'x');
+  CheckAgainstReference(line + "a\r\n" + line, line + "b\r\n" + line, 1);
+}
+
+}  // namespace
+}  // namespace verify

@@ -38,6 +38,15 @@ for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic qt6-translat
   grep -qE "(^|, )$d( |,|$)" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 
+# On a machine with nothing installed, apt resolves every dependency from
+# the archive (where this machine has package lists).
+if apt-cache show libqt6widgets6 >/dev/null 2>&1; then
+  : >"$work/empty-status"
+  apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt cannot install the package on a fresh machine"; }
+  grep -q "^Inst $app " "$work/apt.log" || { cat "$work/apt.log"; fail "apt would not install it"; }
+fi
+
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin/$app

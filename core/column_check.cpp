@@ -69,8 +69,8 @@ void CheckColumnCounts(Comparison& run) {
 }
 
 void ConfirmContinue(Comparison& run) {
-  if (run.services.ShowMessage(texts::kAskContinue, MessageStyle::Question,
-                               texts::kConfirmTitle) != Answer::OK) {
+  if (run.services.ShowMessage(texts::kAskContinue, MessageStyle::Question, texts::kConfirmTitle) !=
+      Answer::OK) {
     run.services.EndProgram();
   }
 }

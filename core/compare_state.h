@@ -9,15 +9,15 @@
 namespace verify {
 
 struct CompareState {
-  LogText ColLog;           // code page 932 bytes
+  LogText ColLog;  // code page 932 bytes
   bool ColsMatch = false;
-  LogText DiffLog;          // code page 932 bytes
+  LogText DiffLog;  // code page 932 bytes
   bool DataMatch = false;
-  std::string FileAPath;    // UTF-8, exactly as entered or chosen
+  std::string FileAPath;  // UTF-8, exactly as entered or chosen
   std::string FileBPath;
-  std::string EndText;      // UTF-8, shown on the result screen
+  std::string EndText;  // UTF-8, shown on the result screen
   LineNumber DiffLineCount = 0;
-  std::string OutPath;      // UTF-8
+  std::string OutPath;  // UTF-8
   int CaseLines = 0;
 };
 

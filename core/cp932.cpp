@@ -77,7 +77,8 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::uint32_t CharKey(const Char& c) {
-  std::uint32_t& key = KeyTable()[c.size == 2 ? (c.bytes[0] << 8 | c.bytes[1]) : 0x10000 + c.bytes[0]];
+  std::uint32_t& key =
+      KeyTable()[c.size == 2 ? (c.bytes[0] << 8 | c.bytes[1]) : 0x10000 + c.bytes[0]];
   if (key == kNotYetDecoded) key = DecodeWithIconv(c);
   return key;
 }

@@ -9,8 +9,12 @@
 
 namespace verify::cp932 {
 
-inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+inline bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool IsTrailByte(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // One character as its raw bytes: a lead byte with a trail byte, or one byte.
 struct Char {
@@ -19,7 +23,8 @@ struct Char {
 
   std::string_view view() const { return {reinterpret_cast<const char*>(bytes), size}; }
   bool SameBytes(const Char& other) const {
-    return size == other.size && bytes[0] == other.bytes[0] && (size < 2 || bytes[1] == other.bytes[1]);
+    return size == other.size && bytes[0] == other.bytes[0] &&
+           (size < 2 || bytes[1] == other.bytes[1]);
   }
 };
 

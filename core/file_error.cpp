@@ -7,14 +7,22 @@ namespace {
 
 const char* Describe(FileError::Kind kind) {
   switch (kind) {
-    case FileError::Kind::NumberInUse: return "file number already open";
-    case FileError::Kind::NumberNotOpen: return "file number not open";
-    case FileError::Kind::NotRegular: return "not a regular file";
-    case FileError::Kind::Open: return "cannot open";
-    case FileError::Kind::Read: return "cannot read";
-    case FileError::Kind::PastEnd: return "no line left to read";
-    case FileError::Kind::Write: return "cannot write";
-    case FileError::Kind::Close: return "cannot close";
+    case FileError::Kind::NumberInUse:
+      return "file number already open";
+    case FileError::Kind::NumberNotOpen:
+      return "file number not open";
+    case FileError::Kind::NotRegular:
+      return "not a regular file";
+    case FileError::Kind::Open:
+      return "cannot open";
+    case FileError::Kind::Read:
+      return "cannot read";
+    case FileError::Kind::PastEnd:
+      return "no line left to read";
+    case FileError::Kind::Write:
+      return "cannot write";
+    case FileError::Kind::Close:
+      return "cannot close";
   }
   return "file error";
 }

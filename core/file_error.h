@@ -15,7 +15,7 @@ class FileError : public std::runtime_error {
     NotRegular,     // a folder, a device, a pipe
     Open,
     Read,
-    PastEnd,        // ReadLine with no line left
+    PastEnd,  // ReadLine with no line left
     Write,
     Close,
   };

@@ -68,8 +68,7 @@ void CheckLineCounts(Comparison& run) {
   LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
   LineNumber lines_b = run.files.Input(TextFiles::kFileB).CountRemainingLines();
   if (lines_a != lines_b) {
-    run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning,
-                             texts::kWarningTitle);
+    run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);
     run.services.EndProgram();
   }
   run.files.CloseAll();

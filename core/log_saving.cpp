@@ -16,8 +16,7 @@ bool SaveLogAs(Comparison& run, const LogText& log, int number) {
       return true;
     } catch (const FileError&) {
       CloseAllQuietly(run.files);  // discards the unfinished file; the target is untouched
-      run.services.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning,
-                               texts::kSaveLogTitle);
+      run.services.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning, texts::kSaveLogTitle);
     }
   }
   return false;

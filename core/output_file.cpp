@@ -45,8 +45,8 @@ OutputFile::OutputFile(Io& io, std::string path, Mode mode) : io_(io), path_(std
       }
     }
   } else {
-    fd_ = io_.Open(path_.c_str(), flags | (mode == Mode::Append ? O_APPEND : O_TRUNC),
-                   kNewFileMode);
+    fd_ =
+        io_.Open(path_.c_str(), flags | (mode == Mode::Append ? O_APPEND : O_TRUNC), kNewFileMode);
     if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
   }
   buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);

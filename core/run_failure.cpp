@@ -11,15 +11,18 @@ std::string_view MessageFor(const Comparison& run, const FileError& failure) {
     return texts::kMarkedCopyWriteFailed;
   }
   switch (failure.kind()) {
-    case FileError::Kind::PastEnd: return texts::kFileChanged;
+    case FileError::Kind::PastEnd:
+      return texts::kFileChanged;
     case FileError::Kind::Open:
     case FileError::Kind::NotRegular:
       if (failure.path() == state.FileAPath || failure.path() == state.FileBPath) {
         return texts::kFileNotFound;
       }
       return texts::kTemporaryFileFailed;
-    case FileError::Kind::Write: return texts::kTemporaryFileFailed;
-    default: return texts::kReadFailed;
+    case FileError::Kind::Write:
+      return texts::kTemporaryFileFailed;
+    default:
+      return texts::kReadFailed;
   }
 }
 
@@ -34,8 +37,7 @@ void CloseAllQuietly(TextFiles& files) noexcept {
 
 void EndRunAfterFailure(Comparison& run, const FileError& failure) {
   CloseAllQuietly(run.files);
-  run.services.ShowMessage(MessageFor(run, failure), MessageStyle::Warning,
-                           texts::kFileErrorTitle);
+  run.services.ShowMessage(MessageFor(run, failure), MessageStyle::Warning, texts::kFileErrorTitle);
   run.services.EndProgram();
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::string_view kBadCaseLines =
 inline constexpr std::string_view kBadCaseLinesTitle = "入力エラー";
 inline constexpr std::string_view kFileNotFound = "ファイルが見つかりません。";
 inline constexpr std::string_view kFileErrorTitle = "ファイルエラー";
-inline constexpr std::string_view kLineCountsDiffer = "各ファイルの行数が違います。確認して下さい。";
+inline constexpr std::string_view kLineCountsDiffer =
+    "各ファイルの行数が違います。確認して下さい。";
 inline constexpr std::string_view kWarningTitle = "警告";
 
 // Failures inside a running check.

@@ -1,9 +1,8 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "case_lines.h"
 #include "harness.h"
@@ -38,10 +37,21 @@ TEST(CaseLines, Parsing) {
     std::optional<int> value;
   };
   const Row rows[] = {
-      {"", 1},          {"3", 3},           {" 12 ", 12},        {"\u3000７\u3000", 7},
-      {"32767", 32767}, {"00042", 42},      {"0", std::nullopt}, {"-2", std::nullopt},
-      {"+3", std::nullopt}, {"40000", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt},
-      {" ", std::nullopt},  {"1 2", std::nullopt},   {"99999999999999999999", std::nullopt},
+      {"", 1},
+      {"3", 3},
+      {" 12 ", 12},
+      {"\u3000７\u3000", 7},
+      {"32767", 32767},
+      {"00042", 42},
+      {"0", std::nullopt},
+      {"-2", std::nullopt},
+      {"+3", std::nullopt},
+      {"40000", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.5", std::nullopt},
+      {" ", std::nullopt},
+      {"1 2", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const Row& row : rows) EXPECT_EQ(ParseCaseLines(row.text), row.value) << row.text;
 }
@@ -74,8 +84,10 @@ TEST_F(InputCheck, RefusesMissingAndEqualNamesWithoutTouchingAnything) {
   };
   const Row rows[] = {
       {"", "", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
-      {"a", "", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
-      {"", "a", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"a", "",
+       Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"", "a",
+       Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
       {"same", "same", Message(MessageStyle::Warning, texts::kErrorTitle, texts::kSameFile)},
   };
   for (const Row& row : rows) {
@@ -148,7 +160,9 @@ TEST_F(InputCheck, UnreadableFilesTakeTheFailurePath) {
   std::filesystem::permissions(unreadable, std::filesystem::perms::none);
   bool root = geteuid() == 0;  // root reads whatever the permissions say
   std::vector<std::pair<std::string, std::string>> pairs = {
-      {folder / "missing.txt", a}, {a, folder / "missing.txt"}, {a, folder.path().string()},
+      {folder / "missing.txt", a},
+      {a, folder / "missing.txt"},
+      {a, folder.path().string()},
       {a, "/dev/zero"},
   };
   if (!root) pairs.emplace_back(a, unreadable);
@@ -187,9 +201,8 @@ TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
   for (const auto& [first, second] : pairs) {
     Harness fresh;
     EXPECT_FALSE(CheckInput(fresh.run, first, second, ""));
-    EXPECT_THAT(fresh.ui.Messages(),
-                ElementsAre(Message(MessageStyle::Warning, texts::kErrorTitle,
-                                    texts::kMarkedCopyAsInput)));
+    EXPECT_THAT(fresh.ui.Messages(), ElementsAre(Message(MessageStyle::Warning, texts::kErrorTitle,
+                                                         texts::kMarkedCopyAsInput)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
     EXPECT_FALSE(fresh.ui.busy);
   }

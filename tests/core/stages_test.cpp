@@ -1,9 +1,9 @@
 // The column-count check, the data comparison, the summary and the saving of
 // both logs, on the scripted platform.
-#include <filesystem>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "cp932.h"
 #include "harness.h"
@@ -67,12 +67,12 @@ TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
   h.ui.answers = {Answer::OK};
   h.ui.dialog.answers = {folder / "saved.txt"};
   EXPECT_FALSE(Returns(CheckColumnCounts));
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre("pump", "hide frmWork1",
-                          Message(MessageStyle::Warning, texts::kColumnCheckTitle,
-                                  texts::kColumnsDiffer),
-                          Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
-                          "save dialog Log.txt", "end"));
+  EXPECT_THAT(
+      h.ui.calls,
+      ElementsAre("pump", "hide frmWork1",
+                  Message(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
+                  Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
+                  "save dialog Log.txt", "end"));
   EXPECT_TRUE(h.ui.busy);  // on until the program ends
   EXPECT_EQ(ReadFile(folder / "saved.txt"),
             Header() + Sjis("3行目の列数が違います。\r\n12行目の列数が違います。\r\n\r\n"));
@@ -112,11 +112,10 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
     fresh.run.state.FileBPath = files.Write("b.txt", row.b);
     fresh.ui.busy = true;
     CheckColumnCounts(fresh.run);
-    EXPECT_THAT(fresh.ui.calls,
-                ElementsAre("pump", "hide frmWork1", "busy off",
-                            Message(MessageStyle::Information, texts::kColumnCheckTitle,
-                                    texts::kColumnsMatch),
-                            "load frmMSG2", "show frmMSG2"))
+    EXPECT_THAT(fresh.ui.calls, ElementsAre("pump", "hide frmWork1", "busy off",
+                                            Message(MessageStyle::Information,
+                                                    texts::kColumnCheckTitle, texts::kColumnsMatch),
+                                            "load frmMSG2", "show frmMSG2"))
         << row.name;
     EXPECT_TRUE(fresh.run.state.ColsMatch) << row.name;
     EXPECT_FALSE(fresh.run.files.AnyOpen());
@@ -135,10 +134,11 @@ TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
   h.ui.answers = {Answer::OK, Answer::Cancel};
   EXPECT_TRUE(Returns(ConfirmContinue));
   EXPECT_FALSE(Returns(ConfirmContinue));
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre(Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-                          Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-                          "end"));
+  EXPECT_THAT(
+      h.ui.calls,
+      ElementsAre(Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+                  Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+                  "end"));
 }
 
 TEST_F(Stages, DataComparisonWorkedExample) {
@@ -159,9 +159,10 @@ TEST_F(Stages, DataComparisonWorkedExample) {
   EXPECT_FALSE(h.run.files.AnyOpen());
 
   ComposeSummary(h.run);
-  EXPECT_EQ(h.run.state.EndText,
-            "データの比較が終了しました。\r\nファイルに2個間違いがありました。訂正してください。\r\n"
-            "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
+  EXPECT_EQ(
+      h.run.state.EndText,
+      "データの比較が終了しました。\r\nファイルに2個間違いがありました。訂正してください。\r\n"
+      "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
   EXPECT_EQ(h.ui.calls.back(), "save dialog log.txt");
@@ -206,8 +207,9 @@ TEST_F(Stages, CharactersAreComparedAsCharacters) {
             Sjis("あ") + "*\r\n\xed\x40x\r\nA*\r\n**\r\nsame\r\n");
   EXPECT_EQ(h.run.state.DiffLineCount, 3);
   std::string log = h.run.state.DiffLog.str();
-  EXPECT_NE(log.find(Sjis("1行目(1人目)の2列目が違います。\r\n    ファイルAの値:い    ファイルBの値:う")),
-            std::string::npos);
+  EXPECT_NE(
+      log.find(Sjis("1行目(1人目)の2列目が違います。\r\n    ファイルAの値:い    ファイルBの値:う")),
+      std::string::npos);
   EXPECT_NE(log.find(Sjis("4行目(4人目)の1列目が違います。\r\n    ファイルAの値:") + "\x80" +
                      Sjis("    ファイルBの値:") + "\xa0"),
             std::string::npos);
@@ -221,8 +223,8 @@ TEST_F(Stages, CaseNumbers) {
     int case_lines;
     std::vector<LineNumber> cases;  // of a difference on lines 1 to 5
   };
-  const Row rows[] = {{1, {1, 2, 3, 4, 5}}, {2, {1, 1, 2, 2, 3}}, {3, {1, 1, 1, 2, 2}},
-                      {100, {1, 1, 1, 1, 1}}};
+  const Row rows[] = {
+      {1, {1, 2, 3, 4, 5}}, {2, {1, 1, 2, 2, 3}}, {3, {1, 1, 1, 2, 2}}, {100, {1, 1, 1, 1, 1}}};
   for (const Row& row : rows) {
     Harness fresh;
     TempFolder files;
@@ -230,8 +232,8 @@ TEST_F(Stages, CaseNumbers) {
     fresh.run.state.FileBPath = files.Write("b.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
     fresh.run.state.CaseLines = row.case_lines;
     CompareData(fresh.run);
-    std::string expected = "File A : " + Sjis(fresh.run.state.FileAPath) + "\r\nFile B : " +
-                           Sjis(fresh.run.state.FileBPath) + "\r\n\r\n";
+    std::string expected = "File A : " + Sjis(fresh.run.state.FileAPath) +
+                           "\r\nFile B : " + Sjis(fresh.run.state.FileBPath) + "\r\n\r\n";
     const char* a = "abcde";
     for (int line = 1; line <= 5; ++line) {
       expected += Sjis(std::to_string(line) + "行目(" + std::to_string(row.cases[line - 1]) +
@@ -257,10 +259,9 @@ TEST_F(Stages, FileBEndingEarlyEndsTheRunAndKeepsTheOldCopy) {
   Prepare("a\r\nb\r\nc\r\n", "a\r\nb\r\n");
   folder.Write("cmp_out.txt", "earlier");
   EXPECT_FALSE(Returns(CompareData));
-  EXPECT_THAT(h.ui.Messages(),
-              ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) + " " +
-                          std::string(texts::kFileErrorTitle) + ": " +
-                          std::string(texts::kFileChanged)));
+  EXPECT_THAT(h.ui.Messages(), ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) +
+                                           " " + std::string(texts::kFileErrorTitle) + ": " +
+                                           std::string(texts::kFileChanged)));
   EXPECT_EQ(h.ui.calls.back(), "end");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "earlier");
   EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
@@ -274,10 +275,10 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.calls.clear();
   h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre("save dialog log.txt",
-                          Message(MessageStyle::Warning, texts::kSaveLogTitle, texts::kLogSaveFailed),
-                          "save dialog " + (folder / "missing/log.txt")));
+  EXPECT_THAT(h.ui.calls, ElementsAre("save dialog log.txt",
+                                      Message(MessageStyle::Warning, texts::kSaveLogTitle,
+                                              texts::kLogSaveFailed),
+                                      "save dialog " + (folder / "missing/log.txt")));
   EXPECT_EQ(ReadFile(folder / "second.txt"), h.run.state.DiffLog.str() + "\r\n");
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up

@@ -39,8 +39,7 @@ TEST_P(LineEnds, ReadLineAndCountAgree) {
   EXPECT_THROW(files.ReadLine(1), FileError);
 
   files.OpenInput(path, 2);
-  EXPECT_EQ(files.Input(2).CountRemainingLines(),
-            static_cast<LineNumber>(GetParam().lines.size()));
+  EXPECT_EQ(files.Input(2).CountRemainingLines(), static_cast<LineNumber>(GetParam().lines.size()));
   files.CloseAll();
   EXPECT_FALSE(files.AnyOpen());
 }
@@ -49,13 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     ::testing::Values(
         LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
-        LineCase{"Empty", "", {}},
-        LineCase{"OnlyCrLf", "\r\n", {""}},
-        LineCase{"LoneCr", "a\rb", {"a", "b"}},
+        LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}}, LineCase{"Empty", "", {}},
+        LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"LoneCr", "a\rb", {"a", "b"}},
         LineCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
-        LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        LineCase{"LfCr", "a\n\rb", {"a", "", "b"}},
+        LineCase{"LoneLf", "a\nb\n", {"a", "b"}}, LineCase{"LfCr", "a\n\rb", {"a", "", "b"}},
         LineCase{"EmptyLines", "\r\n\r\n\n\r", {"", "", "", ""}},
         LineCase{"TwoByteWithLineEndBytesAsTrail", "\x81\x0d\n\x82\xa0", {"\x81", "\x82\xa0"}},
         LineCase{"NulAndEof", std::string("a\0b\x1a\r\n", 6), {std::string("a\0b\x1a", 4)}}),
@@ -104,11 +100,12 @@ TEST(TextFiles, CharacterIdentity) {
   auto make = [](std::string_view bytes) {
     cp932::Char c;
     c.size = static_cast<std::uint8_t>(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) c.bytes[i] = static_cast<unsigned char>(bytes[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      c.bytes[i] = static_cast<unsigned char>(bytes[i]);
     return c;
   };
-  EXPECT_TRUE(cp932::SameChar(make("\xed\x40"), make("\xfa\x5c")));  // two codings of one kanji
-  EXPECT_FALSE(cp932::SameChar(make("\x80"), make("\xa0")));         // undecodable, distinct
+  EXPECT_TRUE(cp932::SameChar(make("\xed\x40"), make("\xfa\x5c")));   // two codings of one kanji
+  EXPECT_FALSE(cp932::SameChar(make("\x80"), make("\xa0")));          // undecodable, distinct
   EXPECT_FALSE(cp932::SameChar(make("\x85\x40"), make("\x85\x41")));  // unassigned pairs
   EXPECT_FALSE(cp932::SameChar(make("A"), make("\x82\x60")));         // half- and full-width A
   EXPECT_FALSE(cp932::SameChar(make("\x5c"), make("\x81\x5f")));      // backslash and full-width

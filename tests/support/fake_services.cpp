@@ -8,13 +8,20 @@ namespace verify::testing {
 
 std::string NameOf(Screen screen) {
   switch (screen) {
-    case Screen::frmFileLoad: return "frmFileLoad";
-    case Screen::frmMSG: return "frmMSG";
-    case Screen::frmWork1: return "frmWork1";
-    case Screen::frmMSG2: return "frmMSG2";
-    case Screen::frmWork2: return "frmWork2";
-    case Screen::frmEnd: return "frmEnd";
-    case Screen::frmEnd3: return "frmEnd3";
+    case Screen::frmFileLoad:
+      return "frmFileLoad";
+    case Screen::frmMSG:
+      return "frmMSG";
+    case Screen::frmWork1:
+      return "frmWork1";
+    case Screen::frmMSG2:
+      return "frmMSG2";
+    case Screen::frmWork2:
+      return "frmWork2";
+    case Screen::frmEnd:
+      return "frmEnd";
+    case Screen::frmEnd3:
+      return "frmEnd3";
   }
   return "?";
 }

@@ -1,0 +1,24 @@
+// One run of the program: the Qt services and the comparison they serve.
+#pragma once
+
+#include "comparison.h"
+#include "qt_services.h"
+
+namespace verify {
+
+class Program {
+ public:
+  Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end);
+
+  // Loads and shows the first screen, frmFileLoad.
+  void Start();
+
+  QtServices& services() { return services_; }
+  Comparison& run() { return run_; }
+
+ private:
+  QtServices services_;
+  Comparison run_;
+};
+
+}  // namespace verify

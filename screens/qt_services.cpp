@@ -1,0 +1,94 @@
+#include "qt_services.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWindow>
+
+#include "file_error.h"
+#include "qt_text.h"
+#include "screen_factory.h"
+#include "screen_frame.h"
+
+namespace verify {
+namespace {
+
+// On X11 a window is drawn only once the window manager has mapped it. Wait
+// for that, taking no input, so that what the caller does next (a check that
+// reads for a while) happens behind a drawn screen.
+void LetItBeDrawn(QWidget& screen) {
+  const QDeadlineTimer deadline(2000);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  while (!screen.windowHandle()->isExposed() && !deadline.hasExpired()) {
+    QThread::msleep(5);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  screen.repaint();
+}
+
+}  // namespace
+
+QtServices::QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end)
+    : messages_(messages), end_(end), cd1_(dialogs) {}
+
+QtServices::~QtServices() = default;
+
+Answer QtServices::ShowMessage(std::string_view prompt, MessageStyle style,
+                               std::string_view title) {
+  return messages_.Run({DisplayText(prompt), style, FromUtf8(title)});
+}
+
+void QtServices::PumpEvents() { QCoreApplication::processEvents(); }
+
+void QtServices::EndProgramNow() {
+  if (run_) {
+    try {
+      run_->files.CloseAll();
+    } catch (const FileError&) {
+      // Every file is closed all the same; the end cannot wait.
+    }
+  }
+  end_.End();
+}
+
+QtServices::Loading& QtServices::Load(Screen screen) {
+  auto found = screens_.find(screen);
+  if (found != screens_.end()) return found->second;
+  Loading& loading = screens_[screen];
+  loading.frame = MakeScreen(screen, *run_);
+  loading.frame->Load();
+  return loading;
+}
+
+void QtServices::ShowScreen(Screen screen) {
+  Loading& loading = Load(screen);
+  ScreenFrame& frame = *loading.frame;
+  frame.show();
+  frame.raise();
+  frame.activateWindow();
+  LetItBeDrawn(frame);
+  if (!loading.shown) {
+    loading.shown = true;
+    frame.FirstShown();
+  }
+}
+
+void QtServices::HideScreen(Screen screen) {
+  if (ScreenFrame* frame = Loaded(screen)) frame->hide();
+}
+
+void QtServices::UnloadScreen(Screen screen) {
+  auto found = screens_.find(screen);
+  if (found == screens_.end()) return;
+  std::unique_ptr<ScreenFrame> frame = std::move(found->second.frame);
+  screens_.erase(found);
+  frame->hide();
+  frame.release()->deleteLater();
+}
+
+ScreenFrame* QtServices::Loaded(Screen screen) const {
+  auto found = screens_.find(screen);
+  return found == screens_.end() ? nullptr : found->second.frame.get();
+}
+
+}  // namespace verify

@@ -1,0 +1,33 @@
+#include "screen_factory.h"
+
+#include "end3_screen.h"
+#include "end_screen.h"
+#include "file_load_screen.h"
+#include "msg2_screen.h"
+#include "msg_screen.h"
+#include "work1_screen.h"
+#include "work2_screen.h"
+
+namespace verify {
+
+std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run) {
+  switch (screen) {
+    case Screen::frmFileLoad:
+      return std::make_unique<FileLoadScreen>(run);
+    case Screen::frmMSG:
+      return std::make_unique<MsgScreen>(run);
+    case Screen::frmWork1:
+      return std::make_unique<Work1Screen>(run);
+    case Screen::frmMSG2:
+      return std::make_unique<Msg2Screen>(run);
+    case Screen::frmWork2:
+      return std::make_unique<Work2Screen>(run);
+    case Screen::frmEnd:
+      return std::make_unique<EndScreen>(run);
+    case Screen::frmEnd3:
+      break;
+  }
+  return std::make_unique<End3Screen>(run);
+}
+
+}  // namespace verify

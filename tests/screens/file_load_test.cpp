@@ -1,0 +1,99 @@
+// frmFileLoad: the browse buttons with the dialog host, and Cancel.
+#include <gtest/gtest.h>
+
+#include "screen_run.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using testing::Q;
+using testing::ScreenRun;
+
+TEST(FileLoad, StartsEmptyWithTheFocusInFileA) {
+  ScreenRun run;
+  for (const char* entry : {"txtFileAName", "txtFileBName", "txtCase"}) {
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, entry), "") << entry;
+  }
+  EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "txtFileAName");
+  EXPECT_EQ(run.Visible(Screen::frmFileLoad).windowTitle(), QString::fromUtf8("ファイルの読み込み"));
+}
+
+TEST(FileLoad, BrowseFillsOnlyItsOwnEntryAndPath) {
+  struct Case {
+    const char* button;
+    const char* entry;
+    const char* other_entry;
+    std::string CompareState::*path;
+    std::string CompareState::*other_path;
+  };
+  const Case cases[] = {
+      {"cmdFileRef_0", "txtFileAName", "txtFileBName", &CompareState::FileAPath,
+       &CompareState::FileBPath},
+      {"cmdFileRef_1", "txtFileBName", "txtFileAName", &CompareState::FileBPath,
+       &CompareState::FileAPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ScreenRun run;
+    run.Type(Screen::frmFileLoad, c.other_entry, "typed");
+    run.dialogs.ThenChoose("/data/chosen.dat");
+    run.Click(Screen::frmFileLoad, c.button);
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, c.entry), "/data/chosen.dat");
+    EXPECT_EQ(run.state().*c.path, "/data/chosen.dat");
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, c.other_entry), "typed");
+    EXPECT_EQ(run.state().*c.other_path, "");
+
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    const FileDialogRequest& open = run.dialogs.shown[0];
+    EXPECT_EQ(open.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(open.name_filters,
+              (QStringList{QString::fromUtf8("データファイル (*.dat)"),
+                           QString::fromUtf8("テキストファイル (*.txt)"),
+                           QString::fromUtf8("すべてのファイル (*)")}));
+    EXPECT_EQ(open.selected_filter, 0);
+    EXPECT_EQ(open.file_name, "");
+  }
+}
+
+TEST(FileLoad, EveryBrowseStartsAfreshOnDataFilesWithNoName) {
+  ScreenRun run;
+  run.dialogs.ThenChoose("/data/one.txt", 1);  // the operator switched to text files
+  run.Click(Screen::frmFileLoad, "cmdFileRef_0");
+  run.dialogs.ThenCancel();
+  run.Click(Screen::frmFileLoad, "cmdFileRef_0");
+
+  ASSERT_EQ(run.dialogs.shown.size(), 2u);
+  EXPECT_EQ(run.dialogs.shown[1].selected_filter, 0);
+  EXPECT_EQ(run.dialogs.shown[1].file_name, "");
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), "") << "nothing chosen, nothing kept";
+  EXPECT_EQ(run.state().FileAPath, "");
+}
+
+TEST(FileLoad, FailedInputCheckStaysOnTheScreen) {
+  ScreenRun run;
+  run.messages.Then(Answer::OK);
+  run.PassInputCheck("", "b.txt");
+  ASSERT_EQ(run.messages.shown.size(), 1u);
+  EXPECT_EQ(run.messages.shown[0].prompt, QString::fromUtf8(texts::kEnterFileNames.data()));
+  EXPECT_TRUE(run.IsVisible(Screen::frmFileLoad));
+  EXPECT_FALSE(run.IsLoaded(Screen::frmMSG));
+  EXPECT_FALSE(run.services().Busy());
+}
+
+TEST(FileLoad, UnequalLineCountsEndTheProgram) {
+  ScreenRun run;
+  const std::string a = run.folder.Write("a.txt", "1\r\n2\r\n");
+  const std::string b = run.folder.Write("b.txt", "1\r\n");
+  run.messages.Then(Answer::OK);
+  run.ExpectEnd([&] { run.PassInputCheck(a, b); });
+  EXPECT_EQ(run.messages.shown.at(0).prompt, QString::fromUtf8(texts::kLineCountsDiffer.data()));
+}
+
+TEST(FileLoad, CancelEndsTheProgram) {
+  ScreenRun run;
+  run.ExpectEnd([&] { run.Click(Screen::frmFileLoad, "cmdEnd"); });
+}
+
+}  // namespace
+}  // namespace verify

@@ -1,0 +1,26 @@
+// The screen tests run the real screens under Qt's offscreen platform.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+QtMessageHandler standard_handler = nullptr;
+
+// The offscreen platform warns about what it cannot do for a window (raise
+// it, pass size hints on); that says nothing about the program.
+void QuietAboutThePlatform(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  standard_handler(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  standard_handler = qInstallMessageHandler(QuietAboutThePlatform);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

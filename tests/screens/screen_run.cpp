@@ -1,0 +1,81 @@
+#include "screen_run.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "screen_frame.h"
+
+namespace verify::testing {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+ScreenRun::ScreenRun() : program(messages, dialogs, end) {
+  end.files = &program.run().files;
+  program.Start();
+}
+
+ScreenRun::~ScreenRun() {
+  // Unloaded screens are deleted once control is back in the event loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(messages.Finished()) << "a scripted answer was not asked for";
+  EXPECT_TRUE(dialogs.Finished()) << "a scripted file was not asked for";
+}
+
+bool ScreenRun::IsVisible(Screen screen) {
+  QWidget* frame = services().Loaded(screen);
+  return frame && frame->isVisible();
+}
+
+QWidget& ScreenRun::Visible(Screen screen) {
+  if (!IsVisible(screen)) throw std::logic_error("screen not visible");
+  return *services().Loaded(screen);
+}
+
+QString ScreenRun::Text(Screen screen, const char* name) {
+  QWidget& control = Find<QWidget>(screen, name);
+  const QByteArray property = control.inherits("QPlainTextEdit") ? "plainText" : "text";
+  return control.property(property.constData()).toString();
+}
+
+void ScreenRun::Type(Screen screen, const char* name, const QString& text) {
+  Visible(screen);
+  auto& box = Find<QLineEdit>(screen, name);
+  box.clear();
+  QTest::keyClicks(&box, text);
+}
+
+void ScreenRun::Click(Screen screen, const char* name) {
+  Visible(screen);
+  auto& button = Find<QAbstractButton>(screen, name);
+  if (!button.isVisible() || !button.isEnabled()) throw std::logic_error("button not usable");
+  button.click();
+}
+
+void ScreenRun::Press(Screen screen, int key) {
+  QWidget* focus = Visible(screen).focusWidget();
+  QTest::keyClick(focus ? focus : &Visible(screen), static_cast<Qt::Key>(key));
+}
+
+QString ScreenRun::FocusOn(Screen screen) {
+  QWidget* focus = Visible(screen).focusWidget();
+  return focus ? focus->objectName() : QString();
+}
+
+void ScreenRun::ExpectEnd(const std::function<void()>& action) {
+  EXPECT_THROW(action(), ProgramEnded);
+  EXPECT_TRUE(end.ended);
+  EXPECT_FALSE(end.files_open_at_end) << "a file was still open at the end";
+}
+
+void ScreenRun::PassInputCheck(const std::string& a, const std::string& b,
+                               const QString& case_lines) {
+  Type(Screen::frmFileLoad, "txtFileAName", Q(a));
+  Type(Screen::frmFileLoad, "txtFileBName", Q(b));
+  Type(Screen::frmFileLoad, "txtCase", case_lines);
+  Click(Screen::frmFileLoad, "cmdGo");
+}
+
+}  // namespace verify::testing

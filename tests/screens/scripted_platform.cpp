@@ -1,0 +1,50 @@
+#include "scripted_platform.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace verify::testing {
+
+Answer ScriptedMessages::Run(const MessageRequest& request) {
+  shown.push_back({request.prompt, request.style, request.title,
+                   QGuiApplication::overrideCursor() != nullptr});
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected message: " << request.prompt.toStdString();
+    return Answer::OK;
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+void ScriptedDialogs::ThenChoose(const QString& path, int filter) {
+  answers_.push_back({path, filter});
+}
+
+void ScriptedDialogs::ThenCancel() { answers_.push_back({std::nullopt, -1}); }
+
+FileDialogResult ScriptedDialogs::Run(const FileDialogRequest& request) {
+  shown.push_back(request);
+  FileDialogResult result;
+  result.selected_filter = request.selected_filter;
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog";
+    return result;
+  }
+  const Choice choice = answers_.front();
+  answers_.pop_front();
+  if (choice.path) {
+    result.confirmed = true;
+    result.path = *choice.path;
+    if (choice.filter >= 0) result.selected_filter = choice.filter;
+  }
+  return result;
+}
+
+void RecordingEnd::End() {
+  ended = true;
+  files_open_at_end = files && files->AnyOpen();
+  throw ProgramEnded{};
+}
+
+}  // namespace verify::testing

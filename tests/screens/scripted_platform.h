@@ -1,0 +1,67 @@
+// The stand-ins the screen tests install for what the operator answers:
+// message boxes and file dialogs answered from a script, and an end of the
+// program that is recorded instead of ending the test.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "file_dialogs.h"
+#include "message_boxes.h"
+#include "program_end.h"
+#include "text_files.h"
+
+namespace verify::testing {
+
+struct ShownMessage {
+  QString prompt;
+  MessageStyle style;
+  QString title;
+  bool busy;  // whether the busy pointer was on while it was shown
+};
+
+class ScriptedMessages final : public MessageBoxRunner {
+ public:
+  void Then(Answer answer) { answers_.push_back(answer); }
+  Answer Run(const MessageRequest& request) override;
+  bool Finished() const { return answers_.empty(); }
+
+  std::vector<ShownMessage> shown;
+
+ private:
+  std::deque<Answer> answers_;
+};
+
+class ScriptedDialogs final : public FileDialogRunner {
+ public:
+  // The operator confirms `path`, choosing the type `filter` (-1: leaves it).
+  void ThenChoose(const QString& path, int filter = -1);
+  void ThenCancel();
+  FileDialogResult Run(const FileDialogRequest& request) override;
+  bool Finished() const { return answers_.empty(); }
+
+  std::vector<FileDialogRequest> shown;
+
+ private:
+  struct Choice {
+    std::optional<QString> path;
+    int filter;
+  };
+  std::deque<Choice> answers_;
+};
+
+// Thrown where the program would end; not a std::exception, so no handler
+// of the program takes it for a failure.
+struct ProgramEnded {};
+
+class RecordingEnd final : public ProgramEnd {
+ public:
+  [[noreturn]] void End() override;
+
+  const TextFiles* files = nullptr;
+  bool ended = false;
+  bool files_open_at_end = false;
+};
+
+}  // namespace verify::testing

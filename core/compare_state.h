@@ -9,6 +9,9 @@
 namespace verify {
 
 struct CompareState {
+  // The logs spill through the same system calls as the text files.
+  explicit CompareState(Io& io = SystemIo()) : ColLog(io), DiffLog(io) {}
+
   LogText ColLog;  // code page 932 bytes
   bool ColsMatch = false;
   LogText DiffLog;  // code page 932 bytes

@@ -11,7 +11,8 @@
 namespace verify {
 
 struct Comparison {
-  explicit Comparison(Services& services_, Io& io = SystemIo()) : files(io), services(services_) {}
+  explicit Comparison(Services& services_, Io& io = SystemIo())
+      : state(io), files(io), services(services_) {}
 
   CompareState state;
   TextFiles files;

@@ -1,0 +1,80 @@
+#include "faulty_io.h"
+
+#include <cerrno>
+
+namespace verify::testing {
+namespace {
+
+template <typename T>
+T FailWith(int error_number) {
+  errno = error_number;
+  return static_cast<T>(-1);
+}
+
+}  // namespace
+
+bool FaultyIo::Hit(const char* name) {
+  if (calls_++ != armed_) return false;
+  hit_ = name;
+  return true;
+}
+
+int FaultyIo::Open(const char* path, int flags, mode_t mode) {
+  if (Hit("open") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  int fd = SystemIo().Open(path, flags, mode);
+  if (fd >= 0) open_.insert(fd);
+  return fd;
+}
+
+ssize_t FaultyIo::Read(int fd, void* buffer, size_t size) {
+  if (Hit("read")) {
+    if (fault_ == Fault::Fail) return FailWith<ssize_t>(EIO);
+    if (fault_ == Fault::Interrupt) return FailWith<ssize_t>(EINTR);
+    size = size > 1 ? size / 2 : size;
+  }
+  return SystemIo().Read(fd, buffer, size);
+}
+
+ssize_t FaultyIo::Write(int fd, const void* buffer, size_t size) {
+  if (Hit("write")) {
+    if (fault_ == Fault::Fail) return FailWith<ssize_t>(ENOSPC);
+    if (fault_ == Fault::Interrupt) return FailWith<ssize_t>(EINTR);
+    size = size > 1 ? size / 2 : size;
+  }
+  return SystemIo().Write(fd, buffer, size);
+}
+
+ssize_t FaultyIo::Pread(int fd, void* buffer, size_t size, off_t offset) {
+  if (Hit("pread")) {
+    if (fault_ == Fault::Fail) return FailWith<ssize_t>(EIO);
+    if (fault_ == Fault::Interrupt) return FailWith<ssize_t>(EINTR);
+    size = size > 1 ? size / 2 : size;
+  }
+  return SystemIo().Pread(fd, buffer, size, offset);
+}
+
+int FaultyIo::Close(int fd) {
+  bool hit = Hit("close");
+  // Linux releases the descriptor even when close reports an error.
+  open_.erase(fd);
+  int result = SystemIo().Close(fd);
+  if (hit && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return result;
+}
+
+int FaultyIo::Fstat(int fd, struct stat* info) {
+  if (Hit("fstat") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Fstat(fd, info);
+}
+
+int FaultyIo::Stat(const char* path, struct stat* info) {
+  if (Hit("stat") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Stat(path, info);
+}
+
+int FaultyIo::Rename(const char* from, const char* to) {
+  if (Hit("rename") && fault_ == Fault::Fail) return FailWith<int>(EXDEV);
+  return SystemIo().Rename(from, to);
+}
+
+}  // namespace verify::testing

@@ -1,0 +1,56 @@
+// An Io that passes every call to the system but can make one chosen call of
+// a run fail, return short, or be interrupted, and keeps count of what it
+// opened so that a leaked descriptor shows.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "io.h"
+
+namespace verify::testing {
+
+class FaultyIo final : public Io {
+ public:
+  enum class Fault {
+    Fail,       // the call fails with an errno fitting its kind
+    Short,      // a read or write moves only part of what was asked
+    Interrupt,  // a read or write fails with EINTR, as a signal would make it
+  };
+
+  // Makes call number `index` (from 0, counted over every call) misbehave.
+  void Arm(std::int64_t index, Fault fault) {
+    armed_ = index;
+    fault_ = fault;
+  }
+
+  std::int64_t calls() const { return calls_; }
+  // What the armed call was, e.g. "read", once it has happened.
+  const std::string& hit() const { return hit_; }
+  const std::set<int>& open_descriptors() const { return open_; }
+
+  int Open(const char* path, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* buffer, size_t size) override;
+  ssize_t Write(int fd, const void* buffer, size_t size) override;
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override;
+  int Close(int fd) override;
+  int Fstat(int fd, struct stat* info) override;
+  int Stat(const char* path, struct stat* info) override;
+  int Rename(const char* from, const char* to) override;
+  // Never made to fail: a file whose removal fails stays, whatever the caller does.
+  int Unlink(const char* path) override { return SystemIo().Unlink(path); }
+
+ private:
+  // Counts the call; true when it is the armed one.
+  bool Hit(const char* name);
+
+  std::int64_t calls_ = 0;
+  std::int64_t armed_ = -1;
+  Fault fault_ = Fault::Fail;
+  std::string hit_;
+  std::set<int> open_;
+};
+
+}  // namespace verify::testing

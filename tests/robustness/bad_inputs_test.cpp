@@ -1,0 +1,268 @@
+// Inputs and surroundings that a careful operator still meets: each gets its
+// message, and nothing of the inputs or of an earlier marked copy is lost.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "cp932.h"
+#include "harness.h"
+#include "temp_folder.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using testing::Harness;
+using testing::ProgramEnded;
+using testing::ReadFile;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOlderMarkedCopy = "older marked copy\r\n";
+
+// The system, except that opening `denied` fails as a missing permission
+// would make it; a folder ending in "/" denies creating files in it.
+class DenyingIo final : public Io {
+ public:
+  std::string denied;
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    std::string name = path;
+    bool denied_here = denied.ends_with('/') ? (flags & O_CREAT) && name.starts_with(denied)
+                                             : name == denied;
+    if (denied_here) {
+      errno = EACCES;
+      return -1;
+    }
+    return SystemIo().Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* b, size_t n) override { return SystemIo().Read(fd, b, n); }
+  ssize_t Write(int fd, const void* b, size_t n) override { return SystemIo().Write(fd, b, n); }
+  ssize_t Pread(int fd, void* b, size_t n, off_t o) override { return SystemIo().Pread(fd, b, n, o); }
+  int Close(int fd) override { return SystemIo().Close(fd); }
+  int Fstat(int fd, struct stat* info) override { return SystemIo().Fstat(fd, info); }
+  int Stat(const char* path, struct stat* info) override { return SystemIo().Stat(path, info); }
+  int Rename(const char* from, const char* to) override { return SystemIo().Rename(from, to); }
+  int Unlink(const char* path) override { return SystemIo().Unlink(path); }
+};
+
+// What a row may arrange besides its files.
+struct Surroundings {
+  DenyingIo io;
+  std::string mounted;  // a small file system, unmounted after the row
+};
+
+enum class Stage { Input, Columns, Data, Done };
+
+struct Paths {
+  std::string a, b;
+};
+
+struct BadInput {
+  const char* name;
+  // Makes File A and File B in the folder (and whatever else the case needs).
+  std::function<Paths(const TempFolder&, Surroundings&)> make;
+  // The stage that ends the run: Done when it goes through.
+  Stage ends_in;
+  // The last message shown (for Done, the outcome is checked by `marked_copy`).
+  std::string_view message;
+  // The marked copy expected after a run that went through.
+  std::string marked_copy = {};
+  // Done between the column-count check and the data comparison, or before
+  // the column-count check when `early`.
+  std::function<void(const Paths&)> meanwhile = {};
+  bool early = false;
+};
+
+Paths Pair(const TempFolder& folder, std::string_view a, std::string_view b) {
+  return {folder.Write("a.txt", a), folder.Write("b.txt", b)};
+}
+
+std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
+
+std::string LongLine(char changed) {
+  std::string line(3u << 20, 'x');
+  line[1u << 20] = changed;
+  return line + Sjis("漢字");
+}
+
+using namespace std::string_literals;
+
+std::vector<BadInput> Rows() {
+  return {
+      {"Folder", [](const TempFolder& f, Surroundings&) {
+         fs::create_directory(f / "dir");
+         return Paths{f / "dir", f.Write("b.txt", "x\r\n")};
+       }, Stage::Input, texts::kFileNotFound},
+      {"Device", [](const TempFolder& f, Surroundings&) {
+         return Paths{f.Write("a.txt", ""), "/dev/null"};
+       }, Stage::Input, texts::kFileNotFound},
+      {"Fifo", [](const TempFolder& f, Surroundings&) {
+         std::string fifo = f / "fifo";
+         if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+         return Paths{fifo, f.Write("b.txt", "x\r\n")};
+       }, Stage::Input, texts::kFileNotFound},
+      {"NoReadPermission", [](const TempFolder& f, Surroundings& setup) {
+         Paths paths = Pair(f, "x\r\n", "x\r\n");
+         setup.io.denied = paths.b;
+         return paths;
+       }, Stage::Input, texts::kFileNotFound},
+      {"Missing", [](const TempFolder& f, Surroundings&) {
+         return Paths{f.Write("a.txt", "x\r\n"), f / "none.txt"};
+       }, Stage::Input, texts::kFileNotFound},
+      {"LinkToFileBAsFileA", [](const TempFolder& f, Surroundings&) {
+         std::string b = f.Write("b.txt", "x\r\n");
+         fs::create_symlink(b, f / "a.txt");
+         return Paths{f / "a.txt", b};
+       }, Stage::Input, texts::kSameFile},
+      {"MarkedCopyAsFileB", [](const TempFolder& f, Surroundings&) {
+         return Paths{f.Write("a.txt", "x\r\n"), f / "cmp_out.txt"};
+       }, Stage::Input, texts::kMarkedCopyAsInput},
+      {"FolderNotWritable", [](const TempFolder& f, Surroundings& setup) {
+         setup.io.denied = f.path().string() + "/";
+         return Pair(f, "abc\r\n", "abd\r\n");
+       }, Stage::Data, texts::kMarkedCopyWriteFailed},
+      {"DiskFull", [](const TempFolder& f, Surroundings& setup) {
+         // Room for the two inputs and little more.
+         std::string disk = f / "disk";
+         fs::create_directory(disk);
+         if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) return Paths{};
+         setup.mounted = disk;
+         std::string a = f.Write("disk/a.txt", std::string(24u << 10, 'a') + "\r\n");
+         return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
+       }, Stage::Data, texts::kMarkedCopyWriteFailed},
+      {"LeadingDashBareNames", [](const TempFolder& f, Surroundings&) {
+         fs::current_path(f.path());
+         f.Write("-a.txt", "-x\r\n");
+         f.Write("-b.txt", "-y\r\n");
+         return Paths{"-a.txt", "-b.txt"};
+       }, Stage::Done, {}, "-*\r\n"},
+      {"UndecodableNulAndEof", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\0b\x1A\x80\xA0\xFF\x85\x40z\r\n"s, "a\0b\x1A\x80\xA0\xFE\x85\x40y\r\n"s);
+       }, Stage::Done, {}, "a\0b\x1A\x80\xA0*\x85\x40*\r\n"s},
+      {"VeryLongLine", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, LongLine('x'), LongLine('y'));
+       }, Stage::Done, {}, [] {
+         std::string marked = LongLine('x') + "\r\n";
+         marked[1u << 20] = '*';
+         return marked;
+       }()},
+      {"LineEndsLfCrMixed", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\nb\rc\r\nd\n", "a\r\nb\r\nc\nd\r");
+       }, Stage::Done, {}, "a\r\nb\r\nc\r\nd\r\n"},
+      {"FileBGrowsBeforeColumns", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
+       }, Stage::Done, {}, "a\r\nb\r\n", [](const Paths& p) {
+         std::ofstream(p.b, std::ios::app) << "extra\r\n";
+       }, true},
+      {"FileBShrinksBeforeColumns", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
+       }, Stage::Columns, texts::kFileChanged, {}, [](const Paths& p) {
+         fs::resize_file(p.b, 3);
+       }, true},
+      {"FileBShrinksBeforeData", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
+       }, Stage::Data, texts::kFileChanged, {}, [](const Paths& p) {
+         fs::resize_file(p.b, 3);
+       }},
+      {"FileAVanishesBeforeData", [](const TempFolder& f, Surroundings&) {
+         return Pair(f, "a\r\n", "b\r\n");
+       }, Stage::Data, texts::kFileNotFound, {}, [](const Paths& p) { fs::remove(p.a); }},
+      {"BlanksInPath", [](const TempFolder& f, Surroundings&) {
+         fs::create_directory(f / "my data");
+         return Paths{f.Write("my data/file a.txt", "a1\r\n"), f.Write("my data/file b.txt", "a2\r\n")};
+       }, Stage::Done, {}, "a*\r\n"},
+      {"JapaneseNames", [](const TempFolder& f, Surroundings&) {
+         fs::create_directory(f / "データ");
+         return Paths{f.Write("データ/入力Ａ.txt", Sjis("日本\r\n")),
+                      f.Write("データ/入力Ｂ.txt", Sjis("日木\r\n"))};
+       }, Stage::Done, {}, Sjis("日*\r\n")},
+  };
+}
+
+void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {
+ protected:
+  void TearDown() override {
+    fs::current_path(cwd_);
+    if (!setup.mounted.empty()) umount(setup.mounted.c_str());
+  }
+
+  // The input files as they should be after the run.
+  std::map<std::string, std::string> Snapshot(const Paths& paths) {
+    std::map<std::string, std::string> files;
+    for (const std::string& path : {paths.a, paths.b}) {
+      if (fs::is_regular_file(path)) files[path] = ReadFile(path);
+    }
+    return files;
+  }
+
+  TempFolder folder;
+  Surroundings setup;
+
+ private:
+  fs::path cwd_ = fs::current_path();
+};
+
+TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
+  const BadInput& row = GetParam();
+  Paths paths = row.make(folder, setup);
+  if (paths.a.empty()) GTEST_SKIP() << "cannot mount a small file system here";
+  std::string marked_copy = (fs::absolute(paths.a).parent_path() / "cmp_out.txt").string();
+  if (!fs::exists(marked_copy) && fs::is_directory(fs::path(marked_copy).parent_path())) {
+    std::ofstream(marked_copy, std::ios::binary) << kOlderMarkedCopy;
+  }
+  auto inputs = Snapshot(paths);
+
+  Harness h(setup.io);
+  h.ui.answers = {Answer::OK};
+  Stage stage = Stage::Input;
+  try {
+    if (CheckInput(h.run, paths.a, paths.b, "")) {
+      if (row.meanwhile && row.early) row.meanwhile(paths);
+      stage = Stage::Columns;
+      CheckColumnCounts(h.run);
+      if (row.meanwhile && !row.early) row.meanwhile(paths);
+      inputs = Snapshot(paths);
+      stage = Stage::Data;
+      CompareData(h.run);
+      stage = Stage::Done;
+    }
+  } catch (const ProgramEnded&) {
+  }
+  if (row.meanwhile && row.early) inputs = Snapshot(paths);
+
+  EXPECT_EQ(stage, row.ends_in);
+  EXPECT_FALSE(h.run.files.AnyOpen());
+  if (row.ends_in == Stage::Done) {
+    EXPECT_EQ(ReadFile(marked_copy), row.marked_copy);
+  } else {
+    std::vector<std::string> messages = h.ui.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages.back(), ::testing::EndsWith(std::string(row.message)));
+    EXPECT_THAT(messages.back(), ::testing::StartsWith("48 "));
+    if (fs::exists(marked_copy)) EXPECT_EQ(ReadFile(marked_copy), kOlderMarkedCopy);
+  }
+  EXPECT_EQ(Snapshot(paths), inputs) << "an input file changed";
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+    EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::StartsWith(".tmp-")))
+        << "a temporary file was left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputs, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace verify

@@ -17,10 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The Qt libraries come from the binary's own links. What is loaded only at
-# run time is named: the platform plugins (xcb, offscreen) of libqt6gui6, the
-# Japanese Gothic font and Qt's Japanese translation.
+# The Qt libraries (with the xcb and offscreen platform plugins of
+# libqt6gui6) come from the binary's own links. What is loaded only at run
+# time is named: the Japanese Gothic font and Qt's Japanese translation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 
 include(CPack)

@@ -1,19 +1,74 @@
 #include "line_ends.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verify {
+namespace {
+
+struct Counts {
+  std::int64_t cr = 0, lf = 0, crlf = 0;  // crlf: an LF whose byte before is a CR
+};
+
+void CountScalar(const unsigned char* data, std::size_t begin, std::size_t end, Counts& counts) {
+  for (std::size_t i = begin; i < end; ++i) {
+    counts.cr += data[i] == '\r';
+    counts.lf += data[i] == '\n';
+    counts.crlf += (data[i] == '\n') & (data[i - 1] == '\r');
+  }
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time in byte-wide lanes, summed before a lane can overflow.
+std::size_t CountVector(const unsigned char* data, std::size_t begin, std::size_t end,
+                        Counts& counts) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [&](__m128i lanes) {
+    __m128i halves = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::int64_t>(_mm_cvtsi128_si32(halves)) +
+           _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
+  };
+  std::size_t i = begin;
+  while (end - i >= 16) {
+    __m128i cr_lanes = zero, lf_lanes = zero, crlf_lanes = zero;
+    for (int round = 0; round < 255 && end - i >= 16; ++round, i += 16) {
+      __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 1));
+      __m128i is_cr = _mm_cmpeq_epi8(here, cr);
+      __m128i is_lf = _mm_cmpeq_epi8(here, lf);
+      __m128i after_cr = _mm_cmpeq_epi8(before, cr);
+      cr_lanes = _mm_sub_epi8(cr_lanes, is_cr);
+      lf_lanes = _mm_sub_epi8(lf_lanes, is_lf);
+      crlf_lanes = _mm_sub_epi8(crlf_lanes, _mm_and_si128(is_lf, after_cr));
+    }
+    counts.cr += sum(cr_lanes);
+    counts.lf += sum(lf_lanes);
+    counts.crlf += sum(crlf_lanes);
+  }
+  return i;
+}
+#else
+std::size_t CountVector(const unsigned char*, std::size_t begin, std::size_t, Counts&) {
+  return begin;
+}
+#endif
+
+}  // namespace
 
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {
-  // Three branch-free counts that the compiler turns into vector code.
-  std::int64_t cr = 0, lf = 0, crlf = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    cr += data[i] == '\r';
-    lf += data[i] == '\n';
+  Counts counts;
+  if (size > 0) {
+    counts.cr = data[0] == '\r';
+    counts.lf = data[0] == '\n';
+    counts.crlf = after_cr && data[0] == '\n';
+    CountScalar(data, CountVector(data, 1, size, counts), size, counts);
   }
-  if (size > 0 && after_cr && data[0] == '\n') ++crlf;
-  for (std::size_t i = 1; i < size; ++i) crlf += (data[i] == '\n') & (data[i - 1] == '\r');
   LineEndCount count;
-  count.line_ends = cr + lf - crlf;
-  count.crlf_only = cr == crlf && lf == crlf;
+  count.line_ends = counts.cr + counts.lf - counts.crlf;
+  count.crlf_only = counts.cr == counts.crlf && counts.lf == counts.crlf;
   return count;
 }
 

@@ -252,7 +252,9 @@ TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
     ASSERT_FALSE(messages.empty());
     EXPECT_THAT(messages.back(), ::testing::EndsWith(std::string(row.message)));
     EXPECT_THAT(messages.back(), ::testing::StartsWith("48 "));
-    if (fs::exists(marked_copy)) EXPECT_EQ(ReadFile(marked_copy), kOlderMarkedCopy);
+    if (fs::exists(marked_copy)) {
+      EXPECT_EQ(ReadFile(marked_copy), kOlderMarkedCopy);
+    }
   }
   EXPECT_EQ(Snapshot(paths), inputs) << "an input file changed";
   for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {

@@ -1,4 +1,6 @@
 // The keyboard on every screen: the Tab order and what Enter presses.
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "screen_run.h"
@@ -98,6 +100,25 @@ TEST(Keyboard, EnterInTheSummaryPressesNothing) {
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
   EXPECT_TRUE(run.dialogs.shown.empty());
   EXPECT_FALSE(run.IsLoaded(Screen::frmEnd3));
+}
+
+// A summary longer than its box wraps and scrolls, with no scroll bar shown.
+TEST(Keyboard, LongSummaryScrollsByKeyboardWithoutScrollBars) {
+  ScreenRun run;
+  run.services().ShowScreen(Screen::frmEnd);
+  auto& box = run.Find<QPlainTextEdit>(Screen::frmEnd, "txtEnd");
+  box.setPlainText(QString(40, u'x') + QString("\nline").repeated(30));
+  EXPECT_GT(box.document()->lineCount(), 30);
+  EXPECT_FALSE(box.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+  EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0) << "long lines wrap";
+  run.Press(Screen::frmEnd, Qt::Key_Tab);
+  run.Press(Screen::frmEnd, Qt::Key_Tab);
+  ASSERT_EQ(run.FocusOn(Screen::frmEnd), "txtEnd");
+  run.Press(Screen::frmEnd, Qt::Key_End);
+  run.Press(Screen::frmEnd, Qt::Key_PageDown);
+  EXPECT_GT(box.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(box.toPlainText().size(), 40 + 5 * 30) << "read-only";
 }
 
 TEST(Keyboard, EscapeAnswersNowhere) {

@@ -45,8 +45,9 @@ for mb in "${sizes[@]}"; do
     [ "$kind" = diff ] && per_mille=10
     [ -s "$b" ] || build-bench/bench/verify_bench_data "$a" "$b" "$mb" "$per_mille"
     cat "$a" "$b" >/dev/null  # into the page cache, as for cmp
-    # -l reads on past the first difference, as the stages do.
-    read -r t_cmp _ < <(measure cmp -l "$a" "$b")
+    # -l reads on past the first difference, as the stages do; piped, since
+    # cmp stops at once when its output is /dev/null.
+    read -r t_cmp _ < <(measure bash -c "cmp -l \"\$0\" \"\$1\" | cat >/dev/null" "$a" "$b")
     row="$(printf '%-6s %-9s %8.3f' "$mb" "$kind" "$t_cmp")"
     peak=0
     for stage in lines columns data all; do

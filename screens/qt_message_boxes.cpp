@@ -1,5 +1,6 @@
 #include "qt_message_boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,6 +23,17 @@ QMessageBox::Icon IconOf(MessageStyle style) {
   return QMessageBox::Information;
 }
 
+// Qt sizes a message box by its text alone, so a title longer than the text
+// would be cut short in the title bar; room is made for it, with some for
+// the icon and the buttons of the frame.
+void MakeRoomForTitle(QMessageBox& box, const QString& title) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(title) + 120;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 Answer QtMessageBoxes::Run(const MessageRequest& request) {
@@ -38,6 +50,7 @@ Answer QtMessageBoxes::Run(const MessageRequest& request) {
   }
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
+  MakeRoomForTitle(box, request.title);
   box.exec();
   return box.clickedButton() == ok || !cancel ? Answer::OK : Answer::Cancel;
 }

@@ -36,11 +36,13 @@ TEST(QtMessageBoxes, ButtonsIconAndAnswersFollowTheStyle) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString text;
+    int width = 0;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       icon = box->icon();
       text = box->text();
+      width = box->width();
       for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
       switch (c.does) {
         case Operator::Enter:
@@ -58,8 +60,11 @@ TEST(QtMessageBoxes, ButtonsIconAndAnswersFollowTheStyle) {
       }
     });
     QtMessageBoxes boxes;
-    EXPECT_EQ(boxes.Run({"line 1\nline 2", c.style, "title"}), c.expected);
+    // Longer than the text and the buttons need.
+    const QString title = QString::fromUtf8("ファイル名が入力されていません。").repeated(3);
+    EXPECT_EQ(boxes.Run({"line 1\nline 2", c.style, title}), c.expected);
     EXPECT_EQ(text, "line 1\nline 2");
+    EXPECT_GT(width, 100 + QFontMetrics(QApplication::font()).horizontalAdvance(title)) << "room for the title and the buttons of the frame";
     const QMessageBox::Icon expected_icon =
         c.style == MessageStyle::Question  ? QMessageBox::Question
         : c.style == MessageStyle::Warning ? QMessageBox::Warning

@@ -31,7 +31,7 @@ measure() {
     out=$(tail -1 "$data/.time")
     local t=${out% *} m=${out#* }
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    [ "$m" -gt "$rss" ] && rss=$m
+    [ "${m:-0}" -gt "$rss" ] && rss=$m
   done
   echo "$best $rss"
 }

@@ -13,10 +13,11 @@ mkdir -p "$out"
 
 work=$(mktemp -d /tmp/verifier-shots.XXXXXX)
 display=":$((90 + RANDOM % 9))"
+stop() { [ -n "${1:-}" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
 cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  stop "${app_pid:-}"
+  stop "${wm_pid:-}"
+  stop "${x_pid:-}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,7 +26,7 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
 x_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox &
+openbox 2>/dev/null &
 wm_pid=$!
 sleep 1
 

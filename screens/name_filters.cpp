@@ -31,9 +31,9 @@ QStringList NameFilters(std::string_view filter) {
     const QString& patterns = parts[i + 1];
     const QString label = WithoutNamedPatterns(parts[i], patterns);
     const QString qt_patterns = QtPatterns(patterns);
-    filters.append(label.isEmpty() ? qt_patterns
-                                   : label + QStringLiteral(" (") + qt_patterns +
-                                         QStringLiteral(")"));
+    filters.append(label.isEmpty()
+                       ? qt_patterns
+                       : label + QStringLiteral(" (") + qt_patterns + QStringLiteral(")"));
   }
   return filters;
 }

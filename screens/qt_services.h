@@ -27,8 +27,7 @@ class QtServices final : public Services {
   // The run whose screens are made here and whose files EndProgram closes.
   void Attach(Comparison& run) { run_ = &run; }
 
-  Answer ShowMessage(std::string_view prompt, MessageStyle style,
-                     std::string_view title) override;
+  Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
   void SetBusy(bool on) override { busy_.Set(on); }
   void PumpEvents() override;
 

@@ -28,8 +28,7 @@ class ScreenFrame : public QWidget {
   void FirstShown();
 
  protected:
-  QLabel* AddLabel(const char* name, std::string_view text, const TwipsRect& rect,
-                   qreal points);
+  QLabel* AddLabel(const char* name, std::string_view text, const TwipsRect& rect, qreal points);
   QPushButton* AddButton(const char* name, std::string_view caption, const TwipsRect& rect);
   QLineEdit* AddTextBox(const char* name, const TwipsRect& rect);
   void Place(QWidget& control, const char* name, const TwipsRect& rect);

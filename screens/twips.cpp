@@ -27,8 +27,7 @@ float TwipsScale::ToTwipsY(int pixels) const {
 }
 
 QRect TwipsScale::ToPixels(const TwipsRect& rect) const {
-  return {ToPixelsX(rect.left), ToPixelsY(rect.top), ToPixelsX(rect.width),
-          ToPixelsY(rect.height)};
+  return {ToPixelsX(rect.left), ToPixelsY(rect.top), ToPixelsX(rect.width), ToPixelsY(rect.height)};
 }
 
 QSize TwipsScale::ToPixels(const TwipsSize& size) const {

@@ -1,7 +1,8 @@
 #include "center_form.h"
 
-#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <QScreen>
 
 #include "screen_frame.h"
 #include "screen_run.h"
@@ -19,7 +20,7 @@ TEST(CenteredPosition, HalvesEachSizeBeforeSubtractingWithoutClamping) {
       {900, 600, 500, 200, 200, 200},
       {900, 600, 499, 200, 200.5f, 200},  // the half twip survives
       {900, 600, 500, 201, 200, 199.5f},
-      {900, 600, 500, 800, 200, -100},    // higher than the display
+      {900, 600, 500, 800, 200, -100},  // higher than the display
       {900, 600, 1000, 200, -50, 200},
       {15360, 11520, 6345, 3090, 4507.5f, 4215},
   };

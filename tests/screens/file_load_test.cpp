@@ -16,7 +16,8 @@ TEST(FileLoad, StartsEmptyWithTheFocusInFileA) {
     EXPECT_EQ(run.Text(Screen::frmFileLoad, entry), "") << entry;
   }
   EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "txtFileAName");
-  EXPECT_EQ(run.Visible(Screen::frmFileLoad).windowTitle(), QString::fromUtf8("ファイルの読み込み"));
+  EXPECT_EQ(run.Visible(Screen::frmFileLoad).windowTitle(),
+            QString::fromUtf8("ファイルの読み込み"));
 }
 
 TEST(FileLoad, BrowseFillsOnlyItsOwnEntryAndPath) {
@@ -47,10 +48,9 @@ TEST(FileLoad, BrowseFillsOnlyItsOwnEntryAndPath) {
     ASSERT_EQ(run.dialogs.shown.size(), 1u);
     const FileDialogRequest& open = run.dialogs.shown[0];
     EXPECT_EQ(open.kind, FileDialogRequest::Kind::Open);
-    EXPECT_EQ(open.name_filters,
-              (QStringList{QString::fromUtf8("データファイル (*.dat)"),
-                           QString::fromUtf8("テキストファイル (*.txt)"),
-                           QString::fromUtf8("すべてのファイル (*)")}));
+    EXPECT_EQ(open.name_filters, (QStringList{QString::fromUtf8("データファイル (*.dat)"),
+                                              QString::fromUtf8("テキストファイル (*.txt)"),
+                                              QString::fromUtf8("すべてのファイル (*)")}));
     EXPECT_EQ(open.selected_filter, 0);
     EXPECT_EQ(open.file_name, "");
   }

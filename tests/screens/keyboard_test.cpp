@@ -1,7 +1,8 @@
 // The keyboard on every screen: the Tab order and what Enter presses.
+#include <gtest/gtest.h>
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include "screen_run.h"
 

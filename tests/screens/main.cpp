@@ -1,6 +1,7 @@
 // The screen tests run the real screens under Qt's offscreen platform.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "qt_message_boxes.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+
+#include "qt_message_boxes.h"
 
 namespace verify {
 namespace {
@@ -64,15 +65,16 @@ TEST(QtMessageBoxes, ButtonsIconAndAnswersFollowTheStyle) {
     const QString title = QString::fromUtf8("ファイル名が入力されていません。").repeated(3);
     EXPECT_EQ(boxes.Run({"line 1\nline 2", c.style, title}), c.expected);
     EXPECT_EQ(text, "line 1\nline 2");
-    EXPECT_GT(width, 100 + QFontMetrics(QApplication::font()).horizontalAdvance(title)) << "room for the title and the buttons of the frame";
+    EXPECT_GT(width, 100 + QFontMetrics(QApplication::font()).horizontalAdvance(title))
+        << "room for the title and the buttons of the frame";
     const QMessageBox::Icon expected_icon =
         c.style == MessageStyle::Question  ? QMessageBox::Question
         : c.style == MessageStyle::Warning ? QMessageBox::Warning
                                            : QMessageBox::Information;
     EXPECT_EQ(icon, expected_icon);
-    const QStringList expected_buttons =
-        c.style == MessageStyle::Question ? QStringList{"OK", QString::fromUtf8("キャンセル")}
-                                          : QStringList{"OK"};
+    const QStringList expected_buttons = c.style == MessageStyle::Question
+                                             ? QStringList{"OK", QString::fromUtf8("キャンセル")}
+                                             : QStringList{"OK"};
     EXPECT_EQ(buttons, expected_buttons);
   }
 }

@@ -1,13 +1,14 @@
 #include "scripted_platform.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 namespace verify::testing {
 
 Answer ScriptedMessages::Run(const MessageRequest& request) {
-  shown.push_back({request.prompt, request.style, request.title,
-                   QGuiApplication::overrideCursor() != nullptr});
+  shown.push_back(
+      {request.prompt, request.style, request.title, QGuiApplication::overrideCursor() != nullptr});
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected message: " << request.prompt.toStdString();
     return Answer::OK;

@@ -1,10 +1,10 @@
-#include "qt_services.h"
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "busy_pointer.h"
+#include "qt_services.h"
 #include "screen_frame.h"
 #include "screen_run.h"
 

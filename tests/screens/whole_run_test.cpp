@@ -1,7 +1,8 @@
 // Whole runs of the program through its real screens, from frmFileLoad to
 // the end, with the operator's answers scripted.
-#include <QLabel>
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include "cp932.h"
 #include "screen_run.h"
@@ -77,9 +78,9 @@ TEST(WholeRun, EqualFilesAndNoSavingLeaveOnlyTheMarkedCopy) {
   run.messages.Then(Answer::OK);
   run.Click(Screen::frmMSG, "cmdOK");
   run.Click(Screen::frmMSG2, "cmdOK2");
-  EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"),
-            U(texts::kSummaryDone) + "\n" + U(texts::kNoDifferences) + "\n\n" +
-                U(texts::kAskSaveDataLog));
+  EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"), U(texts::kSummaryDone) + "\n" +
+                                                    U(texts::kNoDifferences) + "\n\n" +
+                                                    U(texts::kAskSaveDataLog));
 
   run.Click(Screen::frmEnd, "cmdNo");
   EXPECT_TRUE(run.IsLoaded(Screen::frmEnd)) << "hidden, not unloaded";

@@ -29,7 +29,7 @@ InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path))
     throw FileError(FileError::Kind::NotRegular, path_);
   }
   identity_ = {info.st_dev, info.st_ino};
-  buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+  buffer_ = MakeAlignedBuffer(kCapacity);
 }
 
 InputFile::~InputFile() {
@@ -44,23 +44,26 @@ void InputFile::Close() {
 }
 
 std::size_t InputFile::Refill(std::size_t wanted) {
+  // The unread rest goes just before a page boundary, so that every read
+  // lands on whole pages.
   std::size_t available = end_ - begin_;
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, available);
-    begin_ = 0;
-    end_ = available;
+  std::size_t read_at = (available + kPageSize - 1) / kPageSize * kPageSize;
+  if (begin_ != read_at - available) {
+    std::memmove(buffer_.get() + read_at - available, buffer_.get() + begin_, available);
+    begin_ = read_at - available;
+    end_ = read_at;
   }
   wanted = std::min(wanted, kBlockSize);
   // Fill the whole block, not just what was asked for, so that reads stay large.
-  while (end_ < kBlockSize && !eof_) {
-    ssize_t got = io_.Read(fd_, buffer_.get() + end_, kBlockSize - end_);
+  while (end_ < kCapacity && !eof_) {
+    ssize_t got = io_.Read(fd_, buffer_.get() + end_, kCapacity - end_);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw FileError(FileError::Kind::Read, path_, errno);
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
-    if (end_ - begin_ >= wanted && end_ >= kBlockSize / 2) break;
+    if (end_ - begin_ >= wanted && end_ >= kCapacity / 2) break;
   }
   return end_ - begin_;
 }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <random>
 
 #include "text_files.h"
@@ -49,7 +50,7 @@ OutputFile::OutputFile(Io& io, std::string path, Mode mode) : io_(io), path_(std
         io_.Open(path_.c_str(), flags | (mode == Mode::Append ? O_APPEND : O_TRUNC), kNewFileMode);
     if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
   }
-  buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+  buffer_ = MakeAlignedBuffer(kBufferSize);
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -73,8 +74,15 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::WriteLarge(std::string_view bytes) {
-  Flush();
-  WriteAll(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  // Through the aligned buffer, even when large: copying here costs less than
+  // handing the kernel bytes that lie off a page boundary.
+  while (!bytes.empty()) {
+    std::size_t part = std::min(bytes.size(), kBufferSize - used_);
+    bytes.copy(reinterpret_cast<char*>(buffer_.get()) + used_, part);
+    used_ += part;
+    bytes.remove_prefix(part);
+    if (used_ == kBufferSize) Flush();
+  }
 }
 
 void OutputFile::Close() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "aligned_buffer.h"
 #include "cp932.h"
 #include "file_error.h"
 #include "io.h"
@@ -33,6 +34,8 @@ std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
 class InputFile {
  public:
   static constexpr std::size_t kBlockSize = 1u << 20;
+  // A block and the page that the unread rest of the last one moves into.
+  static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
 
   InputFile(Io& io, std::string path);
   ~InputFile();
@@ -76,7 +79,7 @@ class InputFile {
   std::string path_;
   int fd_ = -1;
   FileIdentity identity_{};
-  std::unique_ptr<unsigned char[]> buffer_;
+  AlignedBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
@@ -123,7 +126,7 @@ class OutputFile {
   std::string path_;
   std::string temporary_path_;  // set for Replace
   int fd_ = -1;
-  std::unique_ptr<unsigned char[]> buffer_;
+  AlignedBuffer buffer_;
   std::size_t used_ = 0;
 };
 

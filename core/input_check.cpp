@@ -19,10 +19,12 @@ bool RefuseOpened(Comparison& run, std::string_view message, std::string_view ti
   return Refuse(run, message, title);
 }
 
-// The marked copy would be emptied while it is read.
-bool IsMarkedCopy(Comparison& run, const FileIdentity& file) {
-  std::optional<FileIdentity> marked_copy =
-      IdentityOf(run.files.io(), MarkedCopyPathFor(run.state.FileAPath));
+// The marked copy would be replaced while it is read: by its name, or by
+// being the same file under another.
+bool IsMarkedCopy(Comparison& run, const std::string& path, const FileIdentity& file) {
+  std::string marked_copy_path = MarkedCopyPathFor(run.state.FileAPath);
+  if (path == marked_copy_path) return true;
+  std::optional<FileIdentity> marked_copy = IdentityOf(run.files.io(), marked_copy_path);
   return marked_copy && *marked_copy == file;
 }
 
@@ -52,7 +54,7 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   FileIdentity a = run.files.Input(TextFiles::kFileA).identity();
   FileIdentity b = run.files.Input(TextFiles::kFileB).identity();
   if (a == b) return RefuseOpened(run, texts::kSameFile, texts::kErrorTitle);
-  if (IsMarkedCopy(run, a) || IsMarkedCopy(run, b)) {
+  if (IsMarkedCopy(run, state.FileAPath, a) || IsMarkedCopy(run, state.FileBPath, b)) {
     return RefuseOpened(run, texts::kMarkedCopyAsInput, texts::kErrorTitle);
   }
 

@@ -33,14 +33,14 @@ InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path))
 }
 
 InputFile::~InputFile() {
-  // A descriptor opened for reading loses nothing when closing it fails.
-  if (fd_ >= 0) io_.Close(fd_);
+  if (fd_ >= 0) Close();
 }
 
-void InputFile::Close() {
-  int fd = fd_;
+void InputFile::Close() noexcept {
+  // Nothing read can be lost when closing fails, and every byte has been
+  // read by then: reporting it would only turn a finished check into a failure.
+  io_.Close(fd_);
   fd_ = -1;
-  if (io_.Close(fd) != 0) throw FileError(FileError::Kind::Close, path_, errno);
 }
 
 std::size_t InputFile::Refill(std::size_t wanted) {

@@ -31,6 +31,11 @@ std::string TemporaryNameBeside(const std::string& target) {
 OutputFile::OutputFile(Io& io, std::string path, Mode mode) : io_(io), path_(std::move(path)) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
   if (mode == Mode::Replace) {
+    // A device or a pipe is never replaced by a file of ours.
+    struct stat target {};
+    if (io_.Stat(path_.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+      throw FileError(FileError::Kind::NotRegular, path_);
+    }
     // The target must be one we could have written in place.
     int probe = io_.Open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (probe >= 0) {

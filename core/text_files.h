@@ -67,8 +67,7 @@ class InputFile {
   bool WindowReachesEnd() const { return eof_; }
   void Consume(std::size_t count) { begin_ += count; }
 
-  // Closes the descriptor; throws Close on failure.
-  void Close();
+  void Close() noexcept;
 
  private:
   std::size_t Refill(std::size_t wanted);

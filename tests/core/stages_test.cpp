@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cp932.h"
@@ -284,6 +286,17 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
   SaveDiffLog(h.run);
   EXPECT_FALSE(h.run.files.AnyOpen());
+
+  // A device is never replaced by a file.
+  h.ui.calls.clear();
+  h.ui.dialog.answers = {"/dev/null", std::nullopt};
+  SaveDiffLog(h.run);
+  EXPECT_THAT(h.ui.Messages(), ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) +
+                                           " " + std::string(texts::kSaveLogTitle) + ": " +
+                                           std::string(texts::kLogSaveFailed)));
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {

@@ -103,12 +103,24 @@ void OutputFile::Close() {
   if (!temporary_path_.empty()) {
     std::string temporary = std::move(temporary_path_);
     temporary_path_.clear();
-    if (io_.Rename(temporary.c_str(), path_.c_str()) != 0) {
-      int error_number = errno;
-      io_.Unlink(temporary.c_str());
-      throw FileError(FileError::Kind::Write, path_, error_number);
-    }
+    PutInPlace(temporary);
   }
+}
+
+void OutputFile::PutInPlace(const std::string& temporary) {
+  // Renaming over an existing file makes ext4 write the new one out at once,
+  // which stalls the program for as long as that takes on a large file; so the
+  // old one is moved aside first and removed once the new one is in place.
+  // Until then one of the two is always on disk.
+  std::string aside = TemporaryNameBeside(path_);
+  bool moved_aside = io_.Rename(path_.c_str(), aside.c_str()) == 0;
+  if (io_.Rename(temporary.c_str(), path_.c_str()) != 0) {
+    int error_number = errno;
+    if (moved_aside) io_.Rename(aside.c_str(), path_.c_str());
+    io_.Unlink(temporary.c_str());
+    throw FileError(FileError::Kind::Write, path_, error_number);
+  }
+  if (moved_aside) io_.Unlink(aside.c_str());
 }
 
 void OutputFile::Discard() noexcept {

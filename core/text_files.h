@@ -119,6 +119,7 @@ class OutputFile {
  private:
   void WriteLarge(std::string_view bytes);
   void Flush();
+  void PutInPlace(const std::string& temporary);
   void WriteAll(const unsigned char* data, std::size_t size);
 
   Io& io_;

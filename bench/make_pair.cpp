@@ -3,7 +3,7 @@
 // File A except that the given per mille of lines differ in one or two
 // characters (of the same width, so that the column counts still agree).
 //
-//   verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [SEED]
+//   verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [RANDOM_START]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +59,7 @@ void Disturb(std::string& line, Random& random) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fputs("usage: verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [SEED]\n", stderr);
+    std::fputs("usage: verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [RANDOM_START]\n", stderr);
     return 1;
   }
   std::FILE* a = std::fopen(argv[1], "wb");

@@ -156,13 +156,13 @@ void CheckMarkedCopy(const std::string& a, const std::string& b, const std::stri
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  std::uint8_t seed = data[0];
+  std::uint8_t salt = data[0];
   std::string a(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string b = a;
   // Change some bytes, never into or out of a line end, so the line counts agree.
   for (std::size_t i = 0; i < b.size(); ++i) {
-    if ((i * 7 + seed) % 13 != 0 || seed % 4 == 0) continue;
-    char changed = static_cast<char>(b[i] ^ (1 + seed % 3));
+    if ((i * 7 + salt) % 13 != 0 || salt % 4 == 0) continue;
+    char changed = static_cast<char>(b[i] ^ (1 + salt % 3));
     auto is_end = [](char c) { return c == '\r' || c == '\n'; };
     if (!is_end(b[i]) && !is_end(changed)) b[i] = changed;
   }
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Comparison run(ui);
   run.state.FileAPath = path_a;
   run.state.FileBPath = path_b;
-  run.state.CaseLines = 1 + seed % 5;
+  run.state.CaseLines = 1 + salt % 5;
   try {
     CompareData(run);
   } catch (const EndedProgram&) {

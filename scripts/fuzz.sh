@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with clang in its own folder and runs it for the
-# given number of seconds (default 30), from the seeds in fuzz/seeds.
+# given number of seconds (default 30), from the starting inputs in fuzz/corpus.
 #   scripts/fuzz.sh [SECONDS] [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +14,4 @@ corpus="$build/corpus"
 mkdir -p "$corpus"
 # -timeout: an input that takes this long counts as a hang.
 exec "$build/fuzz/line_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
-  -max_len=65536 -len_control=0 -print_final_stats=1 "$corpus" fuzz/seeds
+  -max_len=65536 -len_control=0 -print_final_stats=1 "$corpus" fuzz/corpus

@@ -83,7 +83,7 @@ Expected Reference(const std::string& a, const std::string& b, int case_lines) {
 // unassigned bytes, lead bytes without a trail, every kind of line end.
 class PairMaker {
  public:
-  explicit PairMaker(unsigned seed) : random_(seed) {}
+  explicit PairMaker(unsigned start) : random_(start) {}
 
   std::pair<std::string, std::string> Make(std::size_t lines, std::size_t max_chars) {
     std::string a, b;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "file_error.h"
+#include "paths.h"
 
 namespace verify {
 namespace {
@@ -22,8 +23,7 @@ int OpenUnnamedFile(Io& io, const std::string& folder) {
   int fd = io.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   // Where the file system has no unnamed files, unlink one right after creating it.
-  std::string path = folder + "/.log-spill-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(reinterpret_cast<std::uintptr_t>(&fd));
+  std::string path = RandomNameIn(folder + "/", ".log-spill-");
   fd = io.Open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) io.Unlink(path.c_str());
   return fd;

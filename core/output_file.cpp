@@ -1,10 +1,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-#include <random>
+#include <cerrno>
 
+#include "paths.h"
 #include "text_files.h"
 
 namespace verify {
@@ -12,18 +12,9 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // A name beside `target` that no file has yet; the caller creates it with O_EXCL.
 std::string TemporaryNameBeside(const std::string& target) {
-  static std::mt19937_64 random{std::random_device{}()};
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string name = FolderOf(target) + ".tmp-";
-  for (int i = 0; i < 12; ++i) name += kDigits[random() % 36];
-  return name;
+  return RandomNameIn(FolderOf(target), ".tmp-");
 }
 
 }  // namespace
@@ -116,10 +107,12 @@ void OutputFile::PutInPlace(const std::string& temporary) {
   bool moved_aside = io_.Rename(path_.c_str(), aside.c_str()) == 0;
   if (io_.Rename(temporary.c_str(), path_.c_str()) != 0) {
     int error_number = errno;
+    // Should the old one not go back, it stays whole under its aside name.
     if (moved_aside) io_.Rename(aside.c_str(), path_.c_str());
     io_.Unlink(temporary.c_str());
     throw FileError(FileError::Kind::Write, path_, error_number);
   }
+  // The new file is in place; an old one that cannot be removed costs only room.
   if (moved_aside) io_.Unlink(aside.c_str());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 
 #include "cp932.h"
 #include "faulty_io.h"
@@ -37,6 +38,9 @@ struct Scenario {
   std::string a, b;
   const char* log_name;  // where the save dialog puts the log
 };
+
+// Named by its name in test listings, not dumped as bytes.
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 // Both logs grow past the point where they spill to a temporary file, so its
 // calls are among those that fail.

@@ -1,12 +1,25 @@
-// Writes a pair of code page 932 files of about the given size: lines of 40
-// to 120 characters, ASCII mixed with kana and kanji, CR LF. File B equals
-// File A except that the given per mille of lines differ in one or two
-// characters (of the same width, so that the column counts still agree).
+// Writes a pair of code page 932 files of about the given size in one of the
+// shapes that operators produce. Characters are ASCII mixed with kana and
+// kanji; wherever File B differs, a character is replaced by another of the
+// same width, so that the column counts still agree.
 //
-//   verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [RANDOM_START]
+//   verify_bench_data FILE_A FILE_B MEGABYTES SHAPE [RANDOM_START]
+//
+// Shapes:
+//   same       lines of 40 to 120 characters, CR LF, identical
+//   diff1      as same, 1% of lines differing in one character
+//   everyline  as same, every line differing in one character
+//   wrong      as same, every character differing (File B is the wrong file)
+//   crlf_lf    as same, File B with LF line ends
+//   long_same  lines of 1,000,000 characters, identical
+//   long_diff  lines of 1,000,000 characters, each differing in one character
+//   one_line   one line as long as the whole file, identical
+//   lf_same    as same with LF line ends
+//   short_lf   lines of 2 characters, LF, identical
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -19,47 +32,110 @@ struct Random {
     state ^= state << 17;
     return state;
   }
-  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
+  std::uint64_t Below(std::uint64_t n) { return Next() % n; }
 };
 
-// A two-byte character: hiragana (82 9F..F1) or a first-level kanji (88 9F..97 FC).
-void AppendWide(std::string& line, Random& random) {
-  if (random.Below(3) == 0) {
-    line += '\x82';
-    line += static_cast<char>(0x9F + random.Below(0xF1 - 0x9F + 1));
+struct Shape {
+  const char* name;
+  std::uint64_t min_chars, max_chars;  // per line; 0: one line of the whole size
+  const char* line_end_a;
+  const char* line_end_b;
+  unsigned differing_per_mille;  // lines with one character changed
+  bool every_char_differs;
+};
+
+constexpr std::uint64_t kLongLine = 1000000;
+
+constexpr Shape kShapes[] = {
+    {"same", 40, 120, "\r\n", "\r\n", 0, false},
+    {"diff1", 40, 120, "\r\n", "\r\n", 10, false},
+    {"everyline", 40, 120, "\r\n", "\r\n", 1000, false},
+    {"wrong", 40, 120, "\r\n", "\r\n", 0, true},
+    {"crlf_lf", 40, 120, "\r\n", "\n", 0, false},
+    {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
+    {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
+    {"one_line", 0, 0, "\r\n", "\r\n", 0, false},
+    {"lf_same", 40, 120, "\n", "\n", 0, false},
+    {"short_lf", 2, 2, "\n", "\n", 0, false},
+};
+
+const Shape* FindShape(const char* name) {
+  for (const Shape& shape : kShapes) {
+    if (std::strcmp(shape.name, name) == 0) return &shape;
+  }
+  return nullptr;
+}
+
+// Appends one character, two-byte in four cases of ten: hiragana (82 9F..F1)
+// or a first-level kanji (89..97, 40..FC).
+void AppendChar(std::string& out, Random& random) {
+  static const char kNarrow[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.-";
+  if (random.Below(10) >= 4) {
+    out += kNarrow[random.Below(sizeof kNarrow - 1)];
+  } else if (random.Below(3) == 0) {
+    out += '\x82';
+    out += static_cast<char>(0x9F + random.Below(0xF1 - 0x9F + 1));
   } else {
-    unsigned lead = 0x89 + random.Below(0x97 - 0x89 + 1);
-    unsigned trail = 0x40 + random.Below(0xFC - 0x40 + 1);
+    unsigned trail = 0x40 + static_cast<unsigned>(random.Below(0xFC - 0x40 + 1));
     if (trail == 0x7F) trail = 0x80;
-    line += static_cast<char>(lead);
-    line += static_cast<char>(trail);
+    out += static_cast<char>(0x89 + random.Below(0x97 - 0x89 + 1));
+    out += static_cast<char>(trail);
   }
 }
 
-void AppendNarrow(std::string& line, Random& random) {
-  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.-";
-  line += kChars[random.Below(sizeof kChars - 1)];
-}
-
-// Changes one character of `line` at a random place to another of its width.
-void Disturb(std::string& line, Random& random) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < line.size(); ++chars) i += static_cast<unsigned char>(line[i]) >= 0x81 ? 2 : 1;
-  std::size_t target = random.Below(static_cast<unsigned>(chars));
-  std::size_t i = 0;
-  for (std::size_t c = 0; c < target; ++c) i += static_cast<unsigned char>(line[i]) >= 0x81 ? 2 : 1;
-  if (static_cast<unsigned char>(line[i]) >= 0x81) {
-    line[i + 1] = line[i + 1] == '\x9F' ? '\xA0' : '\x9F';
+// Changes the character that starts at `at` to another of its width.
+void Disturb(std::string& out, std::size_t at) {
+  if (static_cast<unsigned char>(out[at]) >= 0x81) {
+    out[at + 1] = out[at + 1] == '\x9F' ? '\xA0' : '\x9F';
   } else {
-    line[i] = line[i] == 'Q' ? 'R' : 'Q';
+    out[at] = out[at] == 'Q' ? 'R' : 'Q';
   }
 }
+
+class PairWriter {
+ public:
+  PairWriter(std::FILE* a, std::FILE* b) : a_(a), b_(b) {}
+
+  // Appends one character to both files, changed in File B if `differs`.
+  void Char(Random& random, bool differs) {
+    std::size_t at = a_bytes_.size();
+    AppendChar(a_bytes_, random);
+    b_bytes_.append(a_bytes_, at);
+    if (differs) Disturb(b_bytes_, b_bytes_.size() - (a_bytes_.size() - at));
+    written_ += a_bytes_.size() - at;
+    if (a_bytes_.size() >= kChunk) Flush();
+  }
+  void LineEnd(const char* a, const char* b) {
+    a_bytes_ += a;
+    b_bytes_ += b;
+    written_ += std::strlen(a);
+  }
+  std::uint64_t written() const { return written_; }
+  void Flush() {
+    std::fwrite(a_bytes_.data(), 1, a_bytes_.size(), a_);
+    std::fwrite(b_bytes_.data(), 1, b_bytes_.size(), b_);
+    a_bytes_.clear();
+    b_bytes_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1u << 20;
+  std::FILE* a_;
+  std::FILE* b_;
+  std::string a_bytes_, b_bytes_;
+  std::uint64_t written_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fputs("usage: verify_bench_data FILE_A FILE_B MEGABYTES PER_MILLE [RANDOM_START]\n", stderr);
+  const Shape* shape = argc >= 5 ? FindShape(argv[4]) : nullptr;
+  if (!shape) {
+    std::fputs("usage: verify_bench_data FILE_A FILE_B MEGABYTES SHAPE [RANDOM_START]\nshapes:",
+               stderr);
+    for (const Shape& known : kShapes) std::fprintf(stderr, " %s", known.name);
+    std::fputs("\n", stderr);
     return 1;
   }
   std::FILE* a = std::fopen(argv[1], "wb");
@@ -69,26 +145,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::uint64_t size = std::strtoull(argv[3], nullptr, 10) << 20;
-  const unsigned per_mille = static_cast<unsigned>(std::atoi(argv[4]));
   Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 88172645463325252ull};
-  std::string line;
-  for (std::uint64_t written = 0; written < size;) {
-    line.clear();
-    unsigned chars = 40 + random.Below(81);
-    for (unsigned c = 0; c < chars; ++c) {
-      if (random.Below(10) < 4) AppendWide(line, random); else AppendNarrow(line, random);
+  PairWriter pair(a, b);
+  while (pair.written() < size) {
+    std::uint64_t chars =
+        shape->max_chars == 0
+            ? UINT64_MAX
+            : shape->min_chars + random.Below(shape->max_chars - shape->min_chars + 1);
+    bool line_differs = random.Below(1000) < shape->differing_per_mille;
+    std::uint64_t changed = line_differs && chars != UINT64_MAX ? random.Below(chars) : chars;
+    for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
+      pair.Char(random, shape->every_char_differs || c == changed);
     }
-    line += "\r\n";
-    std::fwrite(line.data(), 1, line.size(), a);
-    if (random.Below(1000) < per_mille) {
-      line.resize(line.size() - 2);
-      Disturb(line, random);
-      if (random.Below(2) == 0) Disturb(line, random);
-      line += "\r\n";
-    }
-    std::fwrite(line.data(), 1, line.size(), b);
-    written += line.size();
+    pair.LineEnd(shape->line_end_a, shape->line_end_b);
   }
+  pair.Flush();
   if (std::fclose(a) != 0 || std::fclose(b) != 0) {
     std::perror("cannot write the files");
     return 1;

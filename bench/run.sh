@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Generates code page 932 pairs at three sizes, identical and with 1% of
-# lines differing, and times the stages against one cmp of the same pair,
-# all in one run. Peak resident memory from /usr/bin/time -v.
+# Times the three stages on code page 932 pairs of every shape against cmp,
+# all in one run, and prints one table: each stage's ratio to cmp as
+# min/median/max over the runs, and the peak resident memory.
 #
-#   bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]     (default /tmp/verify-bench, 100 300 1000)
+#   [RUNS=5] [SHAPES="same diff1 ..."] bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
+#
+# Defaults: /tmp/verify-bench, 256 MB, every shape of bench/make_pair.cpp.
+# Pairs are generated once and kept in DATA_FOLDER.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 data=${1:-/tmp/verify-bench}
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(100 300 1000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(256)
+runs=${RUNS:-5}
+read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong crlf_lf long_same long_diff one_line lf_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
   sudo=""
@@ -19,43 +24,62 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVERIFIER_BUILD_GUI=OFF -DVERIFIER_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target verify_bench verify_bench_data >/dev/null
+cmake --build build-bench -j4 --target verify_bench verify_bench_data >/dev/null
 bench=build-bench/bench/verify_bench
 mkdir -p "$data"
 
-# Best of three wall-clock seconds and the largest peak RSS (KiB) of a command.
-measure() {
-  local best="" rss=0 out
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$data/.time" -f '%e %M' "$@" >/dev/null 2>&1 || true
-    out=$(tail -1 "$data/.time")
-    local t=${out% *} m=${out#* }
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    [ "${m:-0}" -gt "$rss" ] && rss=$m
-  done
-  echo "$best $rss"
+pair() {  # SIZE SHAPE -> prints the two paths, generating them if missing
+  local a="$data/$1_$2_a.txt" b="$data/$1_$2_b.txt"
+  [ -s "$a" ] && [ -s "$b" ] || build-bench/bench/verify_bench_data "$a" "$b" "$1" "$2"
+  echo "$a $b"
 }
 
-printf '%-6s %-9s %8s %8s %6s %8s %6s %8s %6s %8s %6s %9s\n' \
-  MB pair cmp lines x columns x data x all x peakMiB
+# Seconds of one cmp -l that reads both files to their end. Piped, since cmp
+# stops at once when its output is /dev/null.
+time_cmp() {
+  local TIMEFORMAT=%3R
+  { time cmp -l "$1" "$2" | cat >/dev/null; } 2>&1
+}
+
+# "min median max" of the numbers on stdin, to two places.
+spread() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.2f/%.2f/%.2f", v[1], m, v[NR] }'
+}
+
+printf '%-5s %-10s %6s  %-18s %-18s %-18s %-18s %7s\n' \
+  MB pair cmp lines columns data all peakMiB
 for mb in "${sizes[@]}"; do
-  for kind in same diff; do
-    a="$data/${mb}_${kind}_a.txt" b="$data/${mb}_${kind}_b.txt"
-    per_mille=0
-    [ "$kind" = diff ] && per_mille=10
-    [ -s "$b" ] || build-bench/bench/verify_bench_data "$a" "$b" "$mb" "$per_mille"
-    cat "$a" "$b" >/dev/null  # into the page cache, as for cmp
-    # -l reads on past the first difference, as the stages do; piped, since
-    # cmp stops at once when its output is /dev/null.
-    read -r t_cmp _ < <(measure bash -c "cmp -l \"\$0\" \"\$1\" | cat >/dev/null" "$a" "$b")
-    row="$(printf '%-6s %-9s %8.3f' "$mb" "$kind" "$t_cmp")"
-    peak=0
-    for stage in lines columns data all; do
-      read -r t m < <(measure "$bench" "$stage" "$a" "$b")
-      row+="$(printf ' %8.3f %6.2f' "$t" "$(awk -v t="$t" -v c="$t_cmp" 'BEGIN { print t / c }')")"
-      [ "$m" -gt "$peak" ] && peak=$m
+  read -r base_a base_b < <(pair "$mb" same)
+  for shape in "${shapes[@]}"; do
+    read -r a b < <(pair "$mb" "$shape")
+    cat "$base_a" "$base_b" "$a" "$b" >/dev/null  # into the page cache
+    ratios=() cmp_times=() peak=0 ended=""
+    for ((run = 0; run < runs; ++run)); do
+      t_cmp=$(time_cmp "$base_a" "$base_b")
+      cmp_times+=("$t_cmp")
+      if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" all "$a" "$b" >"$data/.stages" 2>/dev/null; then
+        ended=yes
+        break
+      fi
+      rss=$(tail -1 "$data/.time")
+      [ "$rss" -gt "$peak" ] && peak=$rss
+      ratios+=("$(awk -v c="$t_cmp" '$3 == "s" { t[$1] = $2; sum += $2 }
+        END { print t["lines"] / c, t["columns"] / c, t["data"] / c, sum / c }' "$data/.stages")")
     done
-    printf '%s %9.1f\n' "$row" "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
+    row=$(printf '%-5s %-10s' "$mb" "$shape")
+    if [ -n "$ended" ]; then
+      echo "$row  the program would end: $(tail -1 "$data/.stages")"
+      continue
+    fi
+    row+=$(printf ' %6.3f' "$(printf '%s\n' "${cmp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')")
+    for column in 1 2 3 4; do
+      row+=$(printf '  %-18s' "$(printf '%s\n' "${ratios[@]}" | awk -v c="$column" '{ print $c }' | spread)")
+    done
+    printf '%s %7.1f\n' "$row" "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
   done
 done
-echo "x: ratio to one cmp of the same pair; all: the three stages in one process, marked copy written."
+echo "cmp: median seconds of one cmp -l of the identical pair of that size, run before each stage run."
+echo "Stages: ratio to that cmp in the same run, min/median/max of $runs runs; all: the three"
+echo "stages in one process (marked copy written, no log saved). peakMiB: largest resident set."

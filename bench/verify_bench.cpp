@@ -30,6 +30,7 @@ class HeadlessServices final : public Services {
   }
   void SetBusy(bool) override {}
   void PumpEvents() override {}
+  void ShowProgress(double) override {}
   void LoadScreen(Screen) override {}
   void ShowScreen(Screen) override {}
   void HideScreen(Screen) override {}

@@ -2,6 +2,7 @@
 #include "line_pairs.h"
 #include "log_header.h"
 #include "log_saving.h"
+#include "pacer.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -22,9 +23,10 @@ void CompareLineLengths(Comparison& run) {
   run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
   InputFile& a = run.files.Input(TextFiles::kFileA);
   InputFile& b = run.files.Input(TextFiles::kFileB);
+  Pacer pacer(run.services, a.size());
   LineNumber line = 0;
   while (!a.AtEnd()) {
-    line += SkipEqualLines(a, b, nullptr);
+    line += SkipEqualLines(a, b, nullptr, pacer);
     if (a.AtEnd()) break;
     if (b.AtEnd()) throw FileError(FileError::Kind::PastEnd, state.FileBPath);
     ++line;
@@ -33,6 +35,7 @@ void CompareLineLengths(Comparison& run) {
       state.ColLog.Append(kEntry);
       state.ColsMatch = false;
     }
+    pacer.Step(a.consumed());
   }
   run.files.CloseAll();
 }

@@ -2,6 +2,7 @@
 #include "line_pairs.h"
 #include "log_header.h"
 #include "marked_copy_path.h"
+#include "pacer.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -102,12 +103,14 @@ void CompareAllLines(Comparison& run) {
   InputFile& b = files.Input(TextFiles::kFileB);
   OutputFile& out = files.Output(TextFiles::kOutput);
   MarkedCopySink equal_lines(out);
+  Pacer pacer(run.services, a.size());
   LineNumber line = 0;
   while (!a.AtEnd()) {
-    line += SkipEqualLines(a, b, &equal_lines);
+    line += SkipEqualLines(a, b, &equal_lines, pacer);
     if (a.AtEnd()) break;
     if (b.AtEnd()) throw FileError(FileError::Kind::PastEnd, state.FileBPath);
     CompareLinePair(state, a, b, out, ++line);
+    pacer.Step(a.consumed());
   }
   files.CloseFile(TextFiles::kOutput);
   files.CloseAll();

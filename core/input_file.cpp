@@ -29,6 +29,7 @@ InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path))
     throw FileError(FileError::Kind::NotRegular, path_);
   }
   identity_ = {info.st_dev, info.st_ino};
+  size_ = static_cast<std::uint64_t>(info.st_size);
   buffer_ = MakeAlignedBuffer(kCapacity);
 }
 
@@ -63,6 +64,7 @@ std::size_t InputFile::Refill(std::size_t wanted) {
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
+    read_ += static_cast<std::uint64_t>(got);
     if (end_ - begin_ >= wanted && end_ >= kCapacity / 2) break;
   }
   return end_ - begin_;

@@ -32,7 +32,7 @@ std::size_t EndOfWholeLines(const char* data, std::size_t limit) {
 
 }  // namespace
 
-LineNumber SkipEqualLines(InputFile& a, InputFile& b, EqualLinesSink* sink) {
+LineNumber SkipEqualLines(InputFile& a, InputFile& b, EqualLinesSink* sink, Pacer& pacer) {
   LineNumber passed = 0;
   for (;;) {
     a.Fill(kMinWindow);
@@ -55,6 +55,7 @@ LineNumber SkipEqualLines(InputFile& a, InputFile& b, EqualLinesSink* sink) {
     if (sink) sink->EqualLines(window_a.substr(0, end), ends.crlf_only && !ends_unterminated);
     a.Consume(end);
     b.Consume(end);
+    pacer.Step(a.consumed());
     if (agree < common || both_end_here) return passed;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "pacer.h"
 #include "text_files.h"
 
 namespace verify {
@@ -20,7 +21,7 @@ class EqualLinesSink {
 
 // Advances both files, which stand at the start of a line, over every whole
 // line up to the first pair whose bytes differ (or that is longer than a
-// block); returns how many lines it passed.
-LineNumber SkipEqualLines(InputFile& a, InputFile& b, EqualLinesSink* sink);
+// block); returns how many lines it passed. Steps `pacer` once per block.
+LineNumber SkipEqualLines(InputFile& a, InputFile& b, EqualLinesSink* sink, Pacer& pacer);
 
 }  // namespace verify

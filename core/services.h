@@ -2,6 +2,7 @@
 // implements it; the tests replace it with a scripted fake.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class Services {
   virtual void SetBusy(bool on) = 0;
   // Processes the user-interface events pending now, once.
   virtual void PumpEvents() = 0;
+  // The share of the running stage's work done, from 0 to 1.
+  virtual void ShowProgress(double fraction) = 0;
+  // The clock that paces a stage; a test double may drive it by hand.
+  virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
   // Closes every open file and ends the program.
   [[noreturn]] void EndProgram() {
     EndProgramNow();

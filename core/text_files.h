@@ -44,6 +44,9 @@ class InputFile {
 
   const std::string& path() const { return path_; }
   FileIdentity identity() const { return identity_; }
+  // The size when opened, and how many bytes of the file have been consumed.
+  std::uint64_t size() const { return size_; }
+  std::uint64_t consumed() const { return read_ - (end_ - begin_); }
 
   // True when no byte is left.
   bool AtEnd() { return Fill(1) == 0; }
@@ -78,6 +81,8 @@ class InputFile {
   std::string path_;
   int fd_ = -1;
   FileIdentity identity_{};
+  std::uint64_t size_ = 0;
+  std::uint64_t read_ = 0;  // bytes read from the file into the buffer
   AlignedBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

@@ -50,9 +50,12 @@ struct EndedProgram {};
 
 class Headless final : public Services {
  public:
-  Answer ShowMessage(std::string_view, MessageStyle, std::string_view) override { return Answer::OK; }
+  Answer ShowMessage(std::string_view, MessageStyle, std::string_view) override {
+    return Answer::OK;
+  }
   void SetBusy(bool) override {}
   void PumpEvents() override {}
+  void ShowProgress(double) override {}
   void LoadScreen(Screen) override {}
   void ShowScreen(Screen) override {}
   void HideScreen(Screen) override {}
@@ -106,10 +109,12 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
   }
 
   InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+  Headless ui;
+  Pacer pacer(ui, walk_a.size());
   std::vector<std::string> walked;
   while (!walk_a.AtEnd()) {
     CollectingSink sink;
-    LineNumber skipped = SkipEqualLines(walk_a, walk_b, &sink);
+    LineNumber skipped = SkipEqualLines(walk_a, walk_b, &sink, pacer);
     std::vector<std::string> equal = SplitLines(sink.bytes);
     if (static_cast<LineNumber>(equal.size()) != skipped) Fail("SkipEqualLines count");
     walked.insert(walked.end(), equal.begin(), equal.end());

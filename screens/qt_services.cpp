@@ -40,6 +40,12 @@ Answer QtServices::ShowMessage(std::string_view prompt, MessageStyle style,
 
 void QtServices::PumpEvents() { QCoreApplication::processEvents(); }
 
+void QtServices::ShowProgress(double fraction) {
+  for (auto& [screen, loading] : screens_) {
+    if (loading.frame->isVisible()) loading.frame->ShowProgress(fraction);
+  }
+}
+
 void QtServices::EndProgramNow() {
   if (run_) {
     try {

@@ -30,6 +30,7 @@ class QtServices final : public Services {
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
   void SetBusy(bool on) override { busy_.Set(on); }
   void PumpEvents() override;
+  void ShowProgress(double fraction) override;
 
   void LoadScreen(Screen screen) override { Load(screen); }
   // Shows, raises and activates the screen, and lets it be drawn before the

@@ -51,6 +51,15 @@ void FakeServices::SetBusy(bool on) {
   calls.push_back(on ? "busy on" : "busy off");
 }
 
+void FakeServices::PumpEvents() {
+  calls.push_back("pump");
+  if (on_pump) on_pump();
+}
+
+void FakeServices::ShowProgress(double fraction) {
+  calls.push_back("progress " + std::to_string(static_cast<int>(fraction * 100)));
+}
+
 void FakeServices::LoadScreen(Screen screen) { calls.push_back("load " + NameOf(screen)); }
 void FakeServices::ShowScreen(Screen screen) { calls.push_back("show " + NameOf(screen)); }
 void FakeServices::HideScreen(Screen screen) { calls.push_back("hide " + NameOf(screen)); }

@@ -2,7 +2,9 @@
 // answers message boxes and file dialogs from a script.
 #pragma once
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ class FakeServices final : public Services {
   FakeServices() : dialog(calls) {}
 
   // Recorded as "message <style> <title>: <prompt>", "busy on", "busy off",
-  // "pump", "load <screen>", "show …", "hide …", "unload …", "open dialog …",
+  // "pump", "progress <percent>", "load <screen>", "show …", "hide …", "unload …", "open dialog …",
   // "save dialog …", "end".
   std::vector<std::string> calls;
   // Answers to boxes with a Cancel button; a box with only OK answers OK.
@@ -43,11 +45,19 @@ class FakeServices final : public Services {
   bool busy = false;
   TextFiles* files = nullptr;  // closed by EndProgram, as the real one does
   FakeDialog dialog;
+  // Runs inside each pump, as a click handled there would.
+  std::function<void()> on_pump;
+  // The clock stands still unless a test sets a tick: each reading then
+  // advances it by that much.
+  std::chrono::steady_clock::time_point clock{};
+  std::chrono::milliseconds tick{0};
 
   verify::Answer ShowMessage(std::string_view prompt, MessageStyle style,
                              std::string_view title) override;
   void SetBusy(bool on) override;
-  void PumpEvents() override { calls.push_back("pump"); }
+  void PumpEvents() override;
+  void ShowProgress(double fraction) override;
+  std::chrono::steady_clock::time_point Now() override { return clock += tick; }
   void LoadScreen(Screen screen) override;
   void ShowScreen(Screen screen) override;
   void HideScreen(Screen screen) override;

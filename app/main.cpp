@@ -1,17 +1,54 @@
-// Starts the program on its first screen, frmFileLoad.
+// Reads the command line first, so that help, version and the batch mode
+// need no display; otherwise starts the screens on frmFileLoad.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "app_icon.h"
+#include "command_line.h"
 #include "program.h"
 #include "program_end.h"
 #include "qt_file_dialogs.h"
 #include "qt_message_boxes.h"
+#include "qt_text.h"
+#include "texts.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toUtf8().constData(), stream);
+}
+
+QtMessageHandler qt_handler = nullptr;
+
+// Without a display the platform plugin cannot start and Qt would abort with
+// a core dump; say so plainly and end with the status of trouble instead.
+void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    qt_handler(type, context, message);
+    return;
+  }
+  Print(stderr, message + u'\n' + verify::FromUtf8(verify::texts::kNoDisplay) + u'\n');
+  std::_Exit(2);
+}
+
+bool NoDisplay() {
+  return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int RunScreens(int argc, char** argv, const QStringList& files) {
+  if (NoDisplay()) {
+    Print(stderr, verify::FromUtf8(verify::texts::kNoDisplay) + u'\n');
+    return 2;
+  }
+  qt_handler = qInstallMessageHandler(EndWithoutDisplay);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qt_handler);
   // Only EndProgram ends the program, also while no screen is visible.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(verify::AppIcon());
@@ -27,6 +64,36 @@ int main(int argc, char** argv) {
   verify::QtFileDialogs dialogs;
   verify::ExitProcess end;
   verify::Program program(messages, dialogs, end);
-  program.Start();
+  program.Start(files.value(0), files.value(1));
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(verify::FromUtf8(verify::texts::kProgramName));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VERIFIER_VERSION));
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const verify::CommandLine line = verify::ParseCommandLine(arguments);
+  try {
+    switch (line.action) {
+      case verify::CommandLine::Action::Help:
+        Print(stdout, verify::HelpText());
+        return std::fflush(stdout) == 0 ? 0 : 2;
+      case verify::CommandLine::Action::Version:
+        Print(stdout, verify::VersionText());
+        return std::fflush(stdout) == 0 ? 0 : 2;
+      case verify::CommandLine::Action::Refused:
+        Print(stderr, line.refusal + u'\n' + verify::FromUtf8(verify::texts::kSeeHelp) + u'\n');
+        return 2;
+      case verify::CommandLine::Action::Batch:
+        return verify::RunBatch(line.batch, stdout, stderr);
+      case verify::CommandLine::Action::Screens:
+        return RunScreens(argc, argv, line.files);
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+  }
+  return 2;
 }

@@ -62,6 +62,7 @@ void CheckColumnCounts(Comparison& run) {
     ui.ShowScreen(Screen::frmMSG2);
     return;
   }
+  state.Outcome = RunOutcome::Differences;
   ui.ShowMessage(texts::kColumnsDiffer, MessageStyle::Warning, texts::kColumnCheckTitle);
   if (ui.ShowMessage(texts::kAskSaveLog, MessageStyle::Question, texts::kSaveLogTitle) ==
       Answer::OK) {

@@ -8,6 +8,15 @@
 
 namespace verify {
 
+// How the run stands, for a caller that reports it as an exit status: set
+// by the stage that decides it.
+enum class RunOutcome {
+  Unfinished,
+  NoDifference,  // all three stages passed and no line differed
+  Differences,   // line counts, column counts or data differ
+  Trouble,       // an entry refused, a file unreadable, an output not written
+};
+
 struct CompareState {
   // The logs spill through the same system calls as the text files.
   explicit CompareState(Io& io = SystemIo()) : ColLog(io), DiffLog(io) {}
@@ -22,6 +31,8 @@ struct CompareState {
   LineNumber DiffLineCount = 0;
   std::string OutPath;  // UTF-8
   int CaseLines = 0;
+  RunOutcome Outcome = RunOutcome::Unfinished;
+  bool LogSaveFailed = false;  // the last attempt to save a log failed
 };
 
 }  // namespace verify

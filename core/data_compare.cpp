@@ -131,6 +131,7 @@ void CompareData(Comparison& run) {
   } catch (const FileError& failure) {
     EndRunAfterFailure(run, failure);
   }
+  state.Outcome = state.DataMatch ? RunOutcome::NoDifference : RunOutcome::Differences;
   ui.HideScreen(Screen::frmWork2);
   ui.SetBusy(false);
   ui.LoadScreen(Screen::frmEnd);

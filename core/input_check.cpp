@@ -8,6 +8,7 @@ namespace verify {
 namespace {
 
 bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
+  run.state.Outcome = RunOutcome::Trouble;
   run.services.ShowMessage(message, MessageStyle::Warning, title);
   return false;
 }
@@ -70,6 +71,7 @@ void CheckLineCounts(Comparison& run) {
   LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
   LineNumber lines_b = run.files.Input(TextFiles::kFileB).CountRemainingLines();
   if (lines_a != lines_b) {
+    run.state.Outcome = RunOutcome::Differences;
     run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);
     run.services.EndProgram();
   }

@@ -5,9 +5,10 @@
 namespace verify {
 
 // Asks for a name with the save dialog, whose FileName the caller has
-// preset, and writes `log` and one more line end there. A file that cannot
-// be written is reported and the dialog asked again; a cancelled dialog
-// writes nothing. True when the log was saved.
+// preset, and writes `log` and one more line end there, in the encoding of
+// the file type chosen. A file that cannot be written is reported and the
+// dialog asked again; a cancelled dialog writes nothing. True when the log
+// was saved.
 bool SaveLogAs(Comparison& run, const LogText& log, int number);
 
 }  // namespace verify

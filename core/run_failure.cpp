@@ -36,6 +36,7 @@ void CloseAllQuietly(TextFiles& files) noexcept {
 }
 
 void EndRunAfterFailure(Comparison& run, const FileError& failure) {
+  run.state.Outcome = RunOutcome::Trouble;
   CloseAllQuietly(run.files);
   run.services.ShowMessage(MessageFor(run, failure), MessageStyle::Warning, texts::kFileErrorTitle);
   run.services.EndProgram();

@@ -28,7 +28,6 @@ void ComposeSummary(Comparison& run) {
 void SaveDiffLog(Comparison& run) {
   CommonDialog& dialog = run.services.cd1();
   dialog.FileName = std::string(texts::kDataLogName);
-  dialog.Filter.clear();
   SaveLogAs(run, run.state.DiffLog, TextFiles::kDataLog);
 }
 

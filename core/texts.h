@@ -67,6 +67,11 @@ inline constexpr std::string_view kAskSaveDataLog = "ログファイルを保存
 // File dialogs.
 inline constexpr std::string_view kOpenFilter =
     "データファイル (*.dat)|*.dat|テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+// The save dialogs of both logs: the first type keeps the code page, the
+// second converts the log for editors that expect UTF-8.
+inline constexpr std::string_view kLogFilter =
+    "テキストファイル Shift_JIS (*.txt)|*.txt|テキストファイル UTF-8 (*.txt)|*.txt";
+inline constexpr int kLogFilterUtf8 = 2;
 
 // Screens.
 inline constexpr std::string_view kFileLoadCaption = "ファイルの読み込み";
@@ -91,6 +96,46 @@ inline constexpr std::string_view kEndCaption = "終了";
 inline constexpr std::string_view kYes = "はい";
 inline constexpr std::string_view kNo = "いいえ";
 inline constexpr std::string_view kThanks = "お疲れ様でした。\r\nこれですべて終了です。";
+
+// Command line and batch mode.
+inline constexpr std::string_view kProgramName = "double-entry-verifier";
+inline constexpr std::string_view kLogIsRunFile =
+    "--log にはファイルA、ファイルB、cmp_out.txtを指定できません。";
+inline constexpr std::string_view kUsage =
+    "使い方: double-entry-verifier [オプション] [ファイルA [ファイルB]]\n"
+    "        double-entry-verifier --batch [オプション] ファイルA ファイルB\n"
+    "\n"
+    "二重入力された2つのファイル（Shift_JIS）を、行数、各行の列数、文字の順に比較します。\n"
+    "ファイルを指定すると、画面の入力欄に入れて起動します。\n"
+    "--batch では画面を出さずに比較し、終了コードで結果を返します:\n"
+    "  0 違いなし、1 違いあり（行数、列数またはデータ）、2 エラー。\n";
+inline constexpr std::string_view kOptionsHeading = "オプション:";
+inline constexpr std::string_view kHelpOption = "このヘルプを表示して終了します。";
+inline constexpr std::string_view kVersionOption = "バージョンを表示して終了します。";
+inline constexpr std::string_view kBatchOption =
+    "画面を出さずに比較します。結果は標準出力に、エラーは標準エラー出力に書きます。";
+inline constexpr std::string_view kLinesPerCaseOption = "1ケースの行数（既定は1）。";
+inline constexpr std::string_view kLinesPerCaseValue = "行数";
+inline constexpr std::string_view kLogOption =
+    "ログ（列数の違う行の一覧、またはデータの違いの一覧）をファイルに保存します。";
+inline constexpr std::string_view kLogValue = "ファイル";
+inline constexpr std::string_view kLogEncodingOption =
+    "保存するログの文字コード: shift_jis（既定）または utf-8。";
+inline constexpr std::string_view kLogEncodingValue = "文字コード";
+inline constexpr std::string_view kFileAArgument = "ファイルA";
+inline constexpr std::string_view kFileBArgument = "ファイルB";
+inline constexpr std::string_view kBadCommandLine = "コマンドラインが正しくありません: ";
+inline constexpr std::string_view kUnknownOption = "不明なオプションです: ";
+inline constexpr std::string_view kTooManyFiles = "指定できるファイルは2つまでです。";
+inline constexpr std::string_view kBatchNeedsTwoFiles =
+    "--batch にはファイルAとファイルBを指定してください。";
+inline constexpr std::string_view kOptionNeedsBatch =
+    "このオプションは --batch と一緒に指定してください: ";
+inline constexpr std::string_view kBadLogEncoding =
+    "--log-encoding には shift_jis または utf-8 を指定してください。";
+inline constexpr std::string_view kSeeHelp = "使い方は --help で表示されます。";
+inline constexpr std::string_view kNoDisplay =
+    "画面を表示できません。ディスプレイのない環境では --batch で比較できます。";
 
 // Message boxes.
 inline constexpr std::string_view kOk = "OK";

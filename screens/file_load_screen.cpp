@@ -30,6 +30,11 @@ FileLoadScreen::FileLoadScreen(Comparison& run)
   connect(end, &QPushButton::clicked, this, [this] { run_.services.EndProgram(); });
 }
 
+void FileLoadScreen::Fill(const QString& file_a, const QString& file_b) {
+  file_a_->setText(file_a);
+  file_b_->setText(file_b);
+}
+
 void FileLoadScreen::Browse(int index) {
   CommonDialog& cd1 = run_.services.cd1();
   cd1.Filter = std::string(texts::kOpenFilter);

@@ -9,6 +9,9 @@ class FileLoadScreen final : public ScreenFrame {
  public:
   explicit FileLoadScreen(Comparison& run);
 
+  // Puts the names given at start into the File A and File B entries.
+  void Fill(const QString& file_a, const QString& file_b);
+
  private:
   // cmdFileRef: index 0 browses for File A, 1 for File B.
   void Browse(int index);

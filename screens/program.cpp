@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "file_load_screen.h"
+
 namespace verify {
 
 Program::Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end)
@@ -7,6 +9,9 @@ Program::Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramE
   services_.Attach(run_);
 }
 
-void Program::Start() { services_.ShowScreen(Screen::frmFileLoad); }
+void Program::Start(const QString& file_a, const QString& file_b) {
+  services_.ShowScreen(Screen::frmFileLoad);
+  static_cast<FileLoadScreen*>(services_.Loaded(Screen::frmFileLoad))->Fill(file_a, file_b);
+}
 
 }  // namespace verify

@@ -1,6 +1,8 @@
 // One run of the program: the Qt services and the comparison they serve.
 #pragma once
 
+#include <QString>
+
 #include "comparison.h"
 #include "qt_services.h"
 
@@ -10,8 +12,9 @@ class Program {
  public:
   Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end);
 
-  // Loads and shows the first screen, frmFileLoad.
-  void Start();
+  // Loads and shows the first screen, frmFileLoad, with the names of File A
+  // and File B in their entries.
+  void Start(const QString& file_a = {}, const QString& file_b = {});
 
   QtServices& services() { return services_; }
   Comparison& run() { return run_; }

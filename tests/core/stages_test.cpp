@@ -2,7 +2,6 @@
 // both logs, on the scripted platform.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -23,6 +22,11 @@ using testing::ReadFile;
 using testing::TempFolder;
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
+
+// A save dialog as the fake records it: the proposed name and both log types.
+std::string SaveDialog(const std::string& name) {
+  return "save dialog " + name + " [" + std::string(texts::kLogFilter) + "]";
+}
 
 std::string Message(MessageStyle style, std::string_view title, std::string_view prompt) {
   return "message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
@@ -74,7 +78,7 @@ TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
       ElementsAre("pump", "hide frmWork1",
                   Message(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
                   Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
-                  "save dialog Log.txt", "end"));
+                  SaveDialog("Log.txt"), "end"));
   EXPECT_TRUE(h.ui.busy);  // on until the program ends
   EXPECT_EQ(ReadFile(folder / "saved.txt"),
             Header() + Sjis("3行目の列数が違います。\r\n12行目の列数が違います。\r\n\r\n"));
@@ -167,7 +171,7 @@ TEST_F(Stages, DataComparisonWorkedExample) {
       "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_EQ(h.ui.calls.back(), "save dialog log.txt");
+  EXPECT_EQ(h.ui.calls.back(), SaveDialog("log.txt"));
   EXPECT_EQ(ReadFile(folder / "log.txt"), Header() + entries + "\r\n");
 }
 
@@ -277,10 +281,10 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.calls.clear();
   h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls, ElementsAre("save dialog log.txt",
+  EXPECT_THAT(h.ui.calls, ElementsAre(SaveDialog("log.txt"),
                                       Message(MessageStyle::Warning, texts::kSaveLogTitle,
                                               texts::kLogSaveFailed),
-                                      "save dialog " + (folder / "missing/log.txt")));
+                                      SaveDialog(folder / "missing/log.txt")));
   EXPECT_EQ(ReadFile(folder / "second.txt"), h.run.state.DiffLog.str() + "\r\n");
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
@@ -313,7 +317,7 @@ TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
                           Message(MessageStyle::Information, texts::kColumnCheckTitle,
                                   texts::kColumnsMatch),
                           "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
-                          "busy off", "load frmEnd", "show frmEnd", "save dialog log.txt"));
+                          "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt")));
   EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
   EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");

@@ -57,7 +57,9 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   ASSERT_EQ(run.dialogs.shown.size(), 1u);
   EXPECT_EQ(run.dialogs.shown[0].kind, FileDialogRequest::Kind::Save);
   EXPECT_EQ(run.dialogs.shown[0].file_name, "log.txt");
-  EXPECT_TRUE(run.dialogs.shown[0].name_filters.isEmpty());
+  EXPECT_EQ(run.dialogs.shown[0].name_filters,
+            QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
+  EXPECT_EQ(run.dialogs.shown[0].selected_filter, 0);
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n\r\n"
                                          "1行目(1人目)の3列目が違います。\r\n"
@@ -120,7 +122,9 @@ TEST(WholeRun, ColumnCountFailureSavesTheColumnLogAndEnds) {
   const FileDialogRequest& save = run.dialogs.shown[2];
   EXPECT_EQ(save.kind, FileDialogRequest::Kind::Save);
   EXPECT_EQ(save.file_name, "Log.txt");
-  EXPECT_EQ(save.name_filters, run.dialogs.shown[0].name_filters);
+  EXPECT_EQ(save.name_filters,
+            QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
+  EXPECT_EQ(save.selected_filter, 0);
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n1行目の列数が違います。\r\n\r\n"));
   EXPECT_FALSE(run.IsVisible(Screen::frmWork1));

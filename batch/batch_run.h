@@ -1,0 +1,25 @@
+// A comparison without screens: the same stages as the screens run, from the
+// input check to the saved log.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "log_encoding.h"
+
+namespace verify {
+
+struct BatchOptions {
+  std::string file_a;
+  std::string file_b;
+  std::string case_lines;  // as typed into the lines-per-case box; empty means 1
+  std::optional<std::string> log_path;
+  LogEncoding log_encoding = LogEncoding::ShiftJis;
+};
+
+// Runs the comparison, printing its messages and the summary to `out` and
+// refusals of the options to `errors`. Returns or exits with the exit status.
+int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors);
+
+}  // namespace verify

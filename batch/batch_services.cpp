@@ -1,0 +1,73 @@
+#include "batch_services.h"
+
+#include <cstdlib>
+
+#include "file_error.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+}  // namespace
+
+int ExitStatusOf(const CompareState& state) {
+  if (state.LogSaveFailed) return 2;
+  switch (state.Outcome) {
+    case RunOutcome::NoDifference:
+      return 0;
+    case RunOutcome::Differences:
+      return 1;
+    case RunOutcome::Unfinished:
+    case RunOutcome::Trouble:
+      break;
+  }
+  return 2;
+}
+
+bool BatchDialog::ShowSave() {
+  if (!log_path_ || used_) return false;
+  used_ = true;
+  FileName = *log_path_;
+  FilterIndex = encoding_ == LogEncoding::Utf8 ? texts::kLogFilterUtf8 : 1;
+  return true;
+}
+
+Answer BatchServices::ShowMessage(std::string_view prompt, MessageStyle, std::string_view) {
+  // A message of two sentences on two lines reads as one sentence after the other.
+  for (std::size_t line_end; (line_end = prompt.find("\r\n")) != std::string_view::npos;) {
+    Print(out_, prompt.substr(0, line_end));
+    prompt.remove_prefix(line_end + 2);
+  }
+  Print(out_, prompt);
+  Print(out_, "\n");
+  return Answer::OK;
+}
+
+void BatchServices::PrintLines(std::string_view text) {
+  for (std::size_t line_end; (line_end = text.find("\r\n")) != std::string_view::npos;) {
+    Print(out_, text.substr(0, line_end));
+    Print(out_, "\n");
+    text.remove_prefix(line_end + 2);
+  }
+  if (!text.empty()) {
+    Print(out_, text);
+    Print(out_, "\n");
+  }
+}
+
+void BatchServices::EndProgramNow() {
+  int status = run_ ? ExitStatusOf(run_->state) : 2;
+  if (run_) {
+    try {
+      run_->files.CloseAll();
+    } catch (const FileError&) {
+      status = 2;  // an output may be incomplete
+    }
+  }
+  if (std::fflush(out_) != 0 || std::ferror(out_)) status = 2;
+  std::exit(status);
+}
+
+}  // namespace verify

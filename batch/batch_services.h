@@ -1,0 +1,68 @@
+// The platform services of a run without screens: every message is printed,
+// every question answered as an operator going on would, and the end of the
+// program is the end of the process with an exit status like cmp's.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "comparison.h"
+#include "log_encoding.h"
+#include "services.h"
+
+namespace verify {
+
+// 0 when all three stages passed with no difference, 1 when a stage found a
+// difference, 2 on trouble (also a log that could not be saved).
+int ExitStatusOf(const CompareState& state);
+
+// The save dialog confirmed once with the log's name and encoding, when
+// there is a log; asked again (after a failed save) or without one, it is
+// cancelled.
+class BatchDialog final : public CommonDialog {
+ public:
+  BatchDialog(std::optional<std::string> log_path, LogEncoding encoding)
+      : log_path_(std::move(log_path)), encoding_(encoding) {}
+
+  bool ShowOpen() override { return false; }
+  bool ShowSave() override;
+
+ private:
+  std::optional<std::string> log_path_;
+  LogEncoding encoding_;
+  bool used_ = false;
+};
+
+class BatchServices final : public Services {
+ public:
+  // Messages go to `out`, one per line.
+  BatchServices(std::FILE* out, BatchDialog& dialog) : out_(out), dialog_(dialog) {}
+
+  // The run whose files EndProgram closes and whose outcome it reports.
+  void Attach(Comparison& run) { run_ = &run; }
+
+  // Prints the prompt on one line; answers OK.
+  Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
+  void SetBusy(bool) override {}
+  void PumpEvents() override {}
+  void LoadScreen(Screen) override {}
+  void ShowScreen(Screen) override {}
+  void HideScreen(Screen) override {}
+  void UnloadScreen(Screen) override {}
+  CommonDialog& cd1() override { return dialog_; }
+
+  // Prints a text of CR LF lines as lines.
+  void PrintLines(std::string_view text);
+
+ protected:
+  // Closes every file and exits with the run's status.
+  void EndProgramNow() override;
+
+ private:
+  std::FILE* out_;
+  BatchDialog& dialog_;
+  Comparison* run_ = nullptr;
+};
+
+}  // namespace verify

@@ -1,0 +1,151 @@
+// The batch mode as a process: its outputs, its messages and its exit
+// status, for each way a run can end.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cp932.h"
+#include "run_process.h"
+#include "temp_folder.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::ReadFile;
+using testing::RunWithoutDisplay;
+using testing::TempFolder;
+using ::testing::UnorderedElementsAre;
+
+std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
+std::string S(std::string_view text) { return std::string(text); }
+
+class Batch : public ::testing::Test {
+ protected:
+  testing::ProcessResult Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {VERIFIER_PROGRAM, "--batch"});
+    return RunWithoutDisplay(arguments, folder.path().string());
+  }
+  TempFolder folder;
+};
+
+struct Ending {
+  const char* name;
+  std::string a, b;
+  int status;
+  std::string out;
+};
+
+TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
+  const std::string summary_equal = S(texts::kSummaryDone) + "\n" + S(texts::kNoDifferences) +
+                                    "\n\n" + S(texts::kAskSaveDataLog) + "\n";
+  const std::string columns_match =
+      "各行の列数の比較が問題なく終了しました。データの比較に移ります。\n";
+  const Ending endings[] = {
+      {"equal", "abc\r\n", "abc\r\n", 0, columns_match + summary_equal},
+      {"empty", "", "", 0, columns_match + summary_equal},
+      {"data differs", "abc\r\n", "abd\r\n", 1,
+       columns_match + S(texts::kSummaryDone) +
+           "\nファイルに1個間違いがありました。訂正してください。\n" + S(texts::kSeeLog) + "\n\n" +
+           S(texts::kAskSaveDataLog) + "\n"},
+      {"line counts differ", "a\r\nb\r\n", "a\r\n", 1, S(texts::kLineCountsDiffer) + "\n"},
+      {"column counts differ", "ab\r\n", "abc\r\n", 1,
+       S(texts::kColumnsDiffer) + "\n" + S(texts::kAskSaveLog) + "\n"},
+  };
+  for (const Ending& ending : endings) {
+    folder.Write("a.txt", ending.a);
+    folder.Write("b.txt", ending.b);
+    const testing::ProcessResult result = Run({"a.txt", "b.txt"});
+    EXPECT_EQ(result.status, ending.status) << ending.name;
+    EXPECT_EQ(result.out, ending.out) << ending.name;
+    EXPECT_THAT(result.err, IsEmpty()) << ending.name;
+  }
+}
+
+TEST_F(Batch, TroubleEndsWithStatusTwo) {
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string out;
+  } rows[] = {
+      {{"a.txt", "missing.txt"}, S(texts::kFileNotFound) + "\n"},
+      {{"a.txt", "a.txt"}, S(texts::kSameFile) + "\n"},
+      {{"a.txt", "", "--lines-per-case", "1"}, S(texts::kEnterFileNames) + "\n"},
+      {{"--lines-per-case", "0", "a.txt", "b.txt"}, S(texts::kBadCaseLines) + "\n"},
+      {{"a.txt", "cmp_out.txt"}, S(texts::kFileNotFound) + "\n"},
+  };
+  for (const Row& row : rows) {
+    const testing::ProcessResult result = Run(row.arguments);
+    EXPECT_EQ(result.status, 2) << ::testing::PrintToString(row.arguments);
+    EXPECT_EQ(result.out, row.out) << ::testing::PrintToString(row.arguments);
+  }
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
+}
+
+TEST_F(Batch, LogThatCannotBeWrittenIsTrouble) {
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  const testing::ProcessResult result = Run({"--log", "no/such/folder/log.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.out, ::testing::EndsWith(S(texts::kLogSaveFailed) + "\n"));
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ab*\r\n") << "the comparison itself is done";
+}
+
+TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
+  const std::string a = folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  std::filesystem::create_directory(folder / "sub");
+  ASSERT_EQ(link(a.c_str(), (folder / "hard_link_to_a.txt").c_str()), 0);
+  for (const std::string& log :
+       std::vector<std::string>{"a.txt", "./b.txt", "sub/../a.txt", "cmp_out.txt",
+                                folder / "cmp_out.txt", "hard_link_to_a.txt"}) {
+    const testing::ProcessResult result = Run({"--log", log, "a.txt", "b.txt"});
+    EXPECT_EQ(result.status, 2) << log;
+    EXPECT_THAT(result.out, IsEmpty()) << log;
+    EXPECT_EQ(result.err, S(texts::kLogIsRunFile) + "\n") << log;
+  }
+  EXPECT_THAT(folder.Entries(),
+              UnorderedElementsAre("a.txt", "b.txt", "sub", "hard_link_to_a.txt"));
+  EXPECT_EQ(ReadFile(a), "abc\r\n");
+}
+
+TEST_F(Batch, ColumnCountLogIsSavedInEitherEncoding) {
+  folder.Write("a.txt", Sjis("漢字\r\n") + "\x85\x40" + "\r\n");
+  folder.Write("b.txt", Sjis("漢\r\n") + "\x85\x40" + "x\r\n");
+  const std::string sjis = Sjis(
+      "File A : a.txt\r\nFile B : b.txt\r\n1行目の列数が違います。\r\n"
+      "2行目の列数が違います。\r\n\r\n");
+  const testing::ProcessResult result = Run({"--log", "col.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFile(folder / "col.txt"), sjis);
+  EXPECT_EQ(Run({"--log", "col8.txt", "--log-encoding", "utf-8", "a.txt", "b.txt"}).status, 1);
+  EXPECT_EQ(ReadFile(folder / "col8.txt"),
+            "File A : a.txt\r\nFile B : b.txt\r\n1行目の列数が違います。\r\n"
+            "2行目の列数が違います。\r\n\r\n");
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "col.txt", "col8.txt"))
+      << "no marked copy after a failed column check";
+}
+
+TEST_F(Batch, UndecodableCharactersOfADataLogBecomeTheReplacementCharacter) {
+  folder.Write("a.txt",
+               "a\x85\x40"
+               "b\r\n");
+  folder.Write("b.txt",
+               "a\x85\x41"
+               "c\r\n");
+  EXPECT_EQ(Run({"--log", "log.txt", "--log-encoding", "UTF-8", "a.txt", "b.txt"}).status, 1);
+  EXPECT_EQ(
+      ReadFile(folder / "log.txt"),
+      "File A : a.txt\r\nFile B : b.txt\r\n\r\n"
+      "1行目(1人目)の2列目が違います。\r\n    ファイルAの値:\uFFFD    ファイルBの値:\uFFFD\r\n\r\n"
+      "1行目(1人目)の3列目が違います。\r\n    ファイルAの値:b    ファイルBの値:c\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace verify

@@ -46,6 +46,7 @@ class BatchServices final : public Services {
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
   void SetBusy(bool) override {}
   void PumpEvents() override {}
+  void ShowProgress(double) override {}
   void LoadScreen(Screen) override {}
   void ShowScreen(Screen) override {}
   void HideScreen(Screen) override {}

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "comparison.h"
+#include "recorded_inputs.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     run.state.FileAPath = argv[2];
     run.state.FileBPath = argv[3];
     run.state.CaseLines = 1;
+    run.files.OpenInput(argv[2], TextFiles::kFileA);
+    run.files.OpenInput(argv[3], TextFiles::kFileB);
+    RecordOpenInputs(run);
+    run.files.CloseAll();
   }
   if (all || which == "columns") Time("columns", [&] { CheckColumnCounts(run); });
   if (all || which == "data") {

@@ -3,6 +3,7 @@
 #include "log_header.h"
 #include "log_saving.h"
 #include "pacer.h"
+#include "recorded_inputs.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -19,8 +20,7 @@ Column CountCharsOfLine(InputFile& file) {
 void CompareLineLengths(Comparison& run) {
   CompareState& state = run.state;
   static const std::string kEntry = cp932::Encode(texts::kColumnCountDiffers) + "\r\n";
-  run.files.OpenInput(state.FileAPath, TextFiles::kFileA);
-  run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
+  OpenRecordedInputs(run);
   InputFile& a = run.files.Input(TextFiles::kFileA);
   InputFile& b = run.files.Input(TextFiles::kFileB);
   Pacer pacer(run.services, a.size());
@@ -37,6 +37,7 @@ void CompareLineLengths(Comparison& run) {
     }
     pacer.Step(a.consumed());
   }
+  ExpectInputsReadAsRecorded(run);
   run.files.CloseAll();
 }
 

@@ -33,6 +33,9 @@ struct CompareState {
   int CaseLines = 0;
   RunOutcome Outcome = RunOutcome::Unfinished;
   bool LogSaveFailed = false;  // the last attempt to save a log failed
+  // The inputs as the input check opened them; every later stage checks them.
+  FileSnapshot FileASeen;
+  FileSnapshot FileBSeen;
 };
 
 }  // namespace verify

@@ -3,6 +3,7 @@
 #include "log_header.h"
 #include "marked_copy_path.h"
 #include "pacer.h"
+#include "recorded_inputs.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -94,8 +95,7 @@ void CompareLinePair(CompareState& state, InputFile& a, InputFile& b, OutputFile
 void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
   TextFiles& files = run.files;
-  files.OpenInput(state.FileAPath, TextFiles::kFileA);
-  files.OpenInput(state.FileBPath, TextFiles::kFileB);
+  OpenRecordedInputs(run);
   state.OutPath = MarkedCopyPathFor(state.FileAPath);
   // Written beside the old marked copy and put in its place once complete.
   files.OpenReplacement(state.OutPath, TextFiles::kOutput);
@@ -112,6 +112,8 @@ void CompareAllLines(Comparison& run) {
     CompareLinePair(state, a, b, out, ++line);
     pacer.Step(a.consumed());
   }
+  // Before the marked copy takes its name: a result of changed files is none.
+  ExpectInputsReadAsRecorded(run);
   files.CloseFile(TextFiles::kOutput);
   files.CloseAll();
 }

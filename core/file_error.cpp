@@ -19,6 +19,8 @@ const char* Describe(FileError::Kind kind) {
       return "cannot read";
     case FileError::Kind::PastEnd:
       return "no line left to read";
+    case FileError::Kind::Changed:
+      return "changed since the input check";
     case FileError::Kind::Write:
       return "cannot write";
     case FileError::Kind::Close:

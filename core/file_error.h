@@ -16,6 +16,7 @@ class FileError : public std::runtime_error {
     Open,
     Read,
     PastEnd,  // ReadLine with no line left
+    Changed,  // an input is not as the input check found it
     Write,
     Close,
   };

@@ -1,6 +1,7 @@
 #include "case_lines.h"
 #include "comparison.h"
 #include "marked_copy_path.h"
+#include "recorded_inputs.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -52,8 +53,9 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   } catch (const FileError&) {
     return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
   }
-  FileIdentity a = run.files.Input(TextFiles::kFileA).identity();
-  FileIdentity b = run.files.Input(TextFiles::kFileB).identity();
+  RecordOpenInputs(run);
+  FileIdentity a = state.FileASeen.identity;
+  FileIdentity b = state.FileBSeen.identity;
   if (a == b) return RefuseOpened(run, texts::kSameFile, texts::kErrorTitle);
   if (IsMarkedCopy(run, state.FileAPath, a) || IsMarkedCopy(run, state.FileBPath, b)) {
     return RefuseOpened(run, texts::kMarkedCopyAsInput, texts::kErrorTitle);
@@ -61,8 +63,10 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
 
   try {
     CheckLineCounts(run);
-  } catch (const FileError&) {
-    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
+  } catch (const FileError& failure) {
+    bool changed = failure.kind() == FileError::Kind::Changed;
+    return RefuseOpened(run, changed ? texts::kFileChanged : texts::kFileNotFound,
+                        texts::kFileErrorTitle);
   }
   return true;
 }
@@ -70,6 +74,8 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
 void CheckLineCounts(Comparison& run) {
   LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
   LineNumber lines_b = run.files.Input(TextFiles::kFileB).CountRemainingLines();
+  // Counts of a file that changed while being counted say nothing.
+  ExpectInputsReadAsRecorded(run);
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
     run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);

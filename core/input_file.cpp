@@ -14,6 +14,18 @@ std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
+FileSnapshot FileSnapshot::Of(const struct stat& info) {
+  return {{info.st_dev, info.st_ino},
+          info.st_size,
+          info.st_mtim,
+          static_cast<mode_t>(info.st_mode & 07777)};
+}
+
+bool FileSnapshot::SameFileAndContent(const FileSnapshot& other) const {
+  return identity == other.identity && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
 InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path)) {
   // Non-blocking, so that a named pipe is refused instead of waiting for a writer.
   fd_ = io_.Open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
@@ -28,13 +40,18 @@ InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path))
     io_.Close(fd_);
     throw FileError(FileError::Kind::NotRegular, path_);
   }
-  identity_ = {info.st_dev, info.st_ino};
-  size_ = static_cast<std::uint64_t>(info.st_size);
+  opened_ = FileSnapshot::Of(info);
   buffer_ = MakeAlignedBuffer(kCapacity);
 }
 
 InputFile::~InputFile() {
   if (fd_ >= 0) Close();
+}
+
+FileSnapshot InputFile::Now() {
+  struct stat info {};
+  if (io_.Fstat(fd_, &info) != 0) throw FileError(FileError::Kind::Read, path_, errno);
+  return FileSnapshot::Of(info);
 }
 
 void InputFile::Close() noexcept {

@@ -12,6 +12,7 @@ std::string_view MessageFor(const Comparison& run, const FileError& failure) {
   }
   switch (failure.kind()) {
     case FileError::Kind::PastEnd:
+    case FileError::Kind::Changed:
       return texts::kFileChanged;
     case FileError::Kind::Open:
     case FileError::Kind::NotRegular:

@@ -29,6 +29,19 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
 
+// What a file was when it was looked at: any change of its content changes
+// its size or its modification time, and a file put in its place changes
+// its identity.
+struct FileSnapshot {
+  FileIdentity identity{};
+  off_t size = 0;
+  timespec modified{};
+  mode_t mode = 0;  // permission bits, for the files derived from it
+
+  static FileSnapshot Of(const struct stat& info);
+  bool SameFileAndContent(const FileSnapshot& other) const;
+};
+
 // A regular file read in large blocks. The window is the part of the block
 // not consumed yet; Fill extends it.
 class InputFile {
@@ -43,9 +56,16 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   const std::string& path() const { return path_; }
-  FileIdentity identity() const { return identity_; }
-  // The size when opened, and how many bytes of the file have been consumed.
-  std::uint64_t size() const { return size_; }
+  Io& io() const { return io_; }
+  FileIdentity identity() const { return opened_.identity; }
+  // The file as it was when opened.
+  const FileSnapshot& opened() const { return opened_; }
+  // The file as it is now. Throws Read.
+  FileSnapshot Now();
+  // The size when opened, how many bytes of the file have been read into the
+  // buffer, and how many of those consumed.
+  std::uint64_t size() const { return static_cast<std::uint64_t>(opened_.size); }
+  std::uint64_t bytes_read() const { return read_; }
   std::uint64_t consumed() const { return read_ - (end_ - begin_); }
 
   // True when no byte is left.
@@ -80,8 +100,7 @@ class InputFile {
   Io& io_;
   std::string path_;
   int fd_ = -1;
-  FileIdentity identity_{};
-  std::uint64_t size_ = 0;
+  FileSnapshot opened_;
   std::uint64_t read_ = 0;  // bytes read from the file into the buffer
   AlignedBuffer buffer_;
   std::size_t begin_ = 0;

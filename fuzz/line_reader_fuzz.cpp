@@ -13,6 +13,7 @@
 
 #include "comparison.h"
 #include "line_pairs.h"
+#include "recorded_inputs.h"
 
 namespace {
 
@@ -182,6 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.state.FileAPath = path_a;
   run.state.FileBPath = path_b;
   run.state.CaseLines = 1 + salt % 5;
+  run.files.OpenInput(path_a, TextFiles::kFileA);
+  run.files.OpenInput(path_b, TextFiles::kFileB);
+  RecordOpenInputs(run);
+  run.files.CloseAll();
   try {
     CompareData(run);
   } catch (const EndedProgram&) {

@@ -84,9 +84,9 @@ Expected Reference(const std::string& a, const std::string& b, int case_lines) {
 void CheckAgainstReference(const std::string& a, const std::string& b, int case_lines) {
   TempFolder folder;
   Harness h;
-  h.run.state.FileAPath = folder.Write("a.txt", a);
-  h.run.state.FileBPath = folder.Write("b.txt", b);
-  h.run.state.CaseLines = case_lines;
+  // As the later stages get them: from an input check that found equal line counts.
+  ASSERT_TRUE(CheckInput(h.run, folder.Write("a.txt", a), folder.Write("b.txt", b),
+                         std::to_string(case_lines)));
   Expected expected = Reference(a, b, case_lines);
 
   h.ui.answers = {Answer::Cancel};  // no column log wanted

@@ -39,9 +39,7 @@ class Stages : public ::testing::Test {
   void Prepare(std::string_view a, std::string_view b, int case_lines = 1) {
     a_ = folder.Write("a.txt", a);
     b_ = folder.Write("b.txt", b);
-    h.run.state.FileAPath = a_;
-    h.run.state.FileBPath = b_;
-    h.run.state.CaseLines = case_lines;
+    testing::StoreInputs(h.run, a_, b_, case_lines);
     h.ui.busy = true;
   }
   // Runs `stage`; false when it ended the program.
@@ -89,8 +87,8 @@ TEST_F(Stages, ColumnCountLogNotWantedOrDialogCancelledWritesNothing) {
   for (bool save_wanted : {false, true}) {
     Harness fresh;
     TempFolder files;
-    fresh.run.state.FileAPath = files.Write("a.txt", "ab\r\n");
-    fresh.run.state.FileBPath = files.Write("b.txt", "abc\r\n");
+    testing::StoreInputs(fresh.run, files.Write("a.txt", "ab\r\n"),
+                         files.Write("b.txt", "abc\r\n"));
     fresh.ui.answers = {save_wanted ? Answer::OK : Answer::Cancel};
     fresh.ui.dialog.answers = {std::nullopt};
     EXPECT_THROW(CheckColumnCounts(fresh.run), ProgramEnded);
@@ -114,8 +112,7 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
   for (const Row& row : rows) {
     Harness fresh;
     TempFolder files;
-    fresh.run.state.FileAPath = files.Write("a.txt", row.a);
-    fresh.run.state.FileBPath = files.Write("b.txt", row.b);
+    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), files.Write("b.txt", row.b));
     fresh.ui.busy = true;
     CheckColumnCounts(fresh.run);
     EXPECT_THAT(fresh.ui.calls, ElementsAre("pump", "hide frmWork1", "busy off",
@@ -234,9 +231,8 @@ TEST_F(Stages, CaseNumbers) {
   for (const Row& row : rows) {
     Harness fresh;
     TempFolder files;
-    fresh.run.state.FileAPath = files.Write("a.txt", "a\r\nb\r\nc\r\nd\r\ne\r\n");
-    fresh.run.state.FileBPath = files.Write("b.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-    fresh.run.state.CaseLines = row.case_lines;
+    testing::StoreInputs(fresh.run, files.Write("a.txt", "a\r\nb\r\nc\r\nd\r\ne\r\n"),
+                         files.Write("b.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n"), row.case_lines);
     CompareData(fresh.run);
     std::string expected = "File A : " + Sjis(fresh.run.state.FileAPath) +
                            "\r\nFile B : " + Sjis(fresh.run.state.FileBPath) + "\r\n\r\n";
@@ -254,9 +250,7 @@ TEST_F(Stages, CaseNumbers) {
 TEST_F(Stages, MarkedCopyGoesIntoTheInnermostFolder) {
   std::filesystem::create_directories(folder.path() / "sub" / "inner");
   std::string a = folder.Write("sub/inner/a.txt", "x\r\n");
-  h.run.state.FileAPath = a;
-  h.run.state.FileBPath = folder.Write("b.txt", "y\r\n");
-  h.run.state.CaseLines = 1;
+  testing::StoreInputs(h.run, a, folder.Write("b.txt", "y\r\n"));
   CompareData(h.run);
   EXPECT_EQ(ReadFile(folder / "sub/inner/cmp_out.txt"), "*\r\n");
 }

@@ -162,7 +162,7 @@ std::vector<BadInput> Rows() {
        }, Stage::Done, {}, "a\r\nb\r\nc\r\nd\r\n"},
       {"FileBGrowsBeforeColumns", [](const TempFolder& f, Surroundings&) {
          return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
-       }, Stage::Done, {}, "a\r\nb\r\n", [](const Paths& p) {
+       }, Stage::Columns, texts::kFileChanged, {}, [](const Paths& p) {
          std::ofstream(p.b, std::ios::app) << "extra\r\n";
        }, true},
       {"FileBShrinksBeforeColumns", [](const TempFolder& f, Surroundings&) {

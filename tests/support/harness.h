@@ -3,8 +3,22 @@
 
 #include "comparison.h"
 #include "fake_services.h"
+#include "recorded_inputs.h"
 
 namespace verify::testing {
+
+// Stores the two paths and lines per case and records both files, as the
+// input check leaves them for the later stages.
+inline void StoreInputs(Comparison& run, const std::string& a, const std::string& b,
+                        int case_lines = 1) {
+  run.state.FileAPath = a;
+  run.state.FileBPath = b;
+  run.state.CaseLines = case_lines;
+  run.files.OpenInput(a, TextFiles::kFileA);
+  run.files.OpenInput(b, TextFiles::kFileB);
+  RecordOpenInputs(run);
+  run.files.CloseAll();
+}
 
 struct Harness {
   explicit Harness(Io& io = SystemIo()) : run(ui, io) { ui.files = &run.files; }

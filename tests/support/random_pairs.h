@@ -27,8 +27,8 @@ class PairMaker {
       }
       if (mutate && Chance(0.1)) b += Piece();  // a line of another length
       std::string end = LineEnd();
-      a += end;
-      b += mutate && Chance(0.3) ? LineEnd() : end;
+      AddLineEnd(a, end);
+      AddLineEnd(b, mutate && Chance(0.3) ? LineEnd() : end);
     }
     if (Chance(0.5) && !a.empty()) {  // a last line without a line end
       a += "tail";
@@ -47,6 +47,11 @@ class PairMaker {
         "a",    "b",    "A",    "\\",       "~",    "\x82\xa0", "\x82\xa2", "\xed\x40", "\xfa\x5c",
         "\x80", "\xa0", "\xff", "\x85\x40", "\x81", "\xb1",     {"\0", 1},  "\x1a"};
     return std::string(kPieces[Pick(std::size(kPieces))]);
+  }
+  // A CR then an empty line ended by LF would read as one CR LF, and the
+  // two files would differ in line count.
+  static void AddLineEnd(std::string& text, const std::string& end) {
+    text += text.ends_with('\r') && end == "\n" ? "\r\n" : end;
   }
   std::string LineEnd() {
     static const char* kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};

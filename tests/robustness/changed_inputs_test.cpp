@@ -1,0 +1,203 @@
+// An input changed in any way after the input check opened it, between two
+// stages or while one reads it, ends the run with the change message: never
+// a result, and the earlier marked copy stays as it was.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "harness.h"
+#include "temp_folder.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Harness;
+using testing::ProgramEnded;
+using testing::ReadFile;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOlderMarkedCopy = "older marked copy\r\n";
+
+// Larger than a read block, so that a stage reads each file in several calls.
+std::string Lines(char differing) {
+  std::string text;
+  for (int line = 0; line < 40000; ++line) {
+    text += std::string(80, 'x') + (line % 100 == 7 ? differing : 'y') + "\r\n";
+  }
+  return text;
+}
+
+timespec ModifiedOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mtim;
+}
+
+// Rewrites a file in place with other bytes of the same length, until its
+// modification time shows it (timestamps may be coarser than a quick test).
+void RewriteSameSize(const std::string& path) {
+  timespec before = ModifiedOf(path);
+  std::string bytes = ReadFile(path);
+  for (char& c : bytes) c = c == 'x' ? 'z' : c;
+  for (;;) {
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    timespec after = ModifiedOf(path);
+    if (after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec) return;
+    usleep(2000);
+  }
+}
+
+struct Direction {
+  const char* name;
+  bool file_a;  // which file changes
+  std::function<void(const std::string&)> change;
+};
+
+const Direction kDirections[] = {
+    {"AShrinks", true, [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+    {"AGrows", true, [](const std::string& p) { std::ofstream(p, std::ios::app) << "more\r\n"; }},
+    {"BShrinks", false, [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 3); }},
+    {"BGrows", false, [](const std::string& p) { std::ofstream(p, std::ios::app) << "more\r\n"; }},
+    {"AReplacedByRename", true,
+     [](const std::string& p) {
+       std::string bytes = ReadFile(p);
+       std::ofstream(p + ".new", std::ios::binary) << bytes;
+       fs::rename(p + ".new", p);
+     }},
+    {"BRewrittenWithTheSameSize", false, RewriteSameSize},
+};
+
+enum class Moment { DuringLineCount, BeforeColumns, DuringColumns, BeforeData, DuringData };
+
+// The system, except that once armed, the second read of `path` first runs `change`.
+class ChangingIo final : public Io {
+ public:
+  std::string path;
+  std::function<void(const std::string&)> change;
+  bool armed = false;
+
+  int Open(const char* name, int flags, mode_t mode) override {
+    int fd = SystemIo().Open(name, flags, mode);
+    if (fd >= 0) names_[fd] = name;
+    return fd;
+  }
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    if (armed && names_[fd] == path && ++reads_ == 2) {
+      armed = false;
+      change(path);
+    }
+    return SystemIo().Read(fd, buffer, size);
+  }
+  ssize_t Write(int fd, const void* b, size_t n) override { return SystemIo().Write(fd, b, n); }
+  ssize_t Pread(int fd, void* b, size_t n, off_t o) override {
+    return SystemIo().Pread(fd, b, n, o);
+  }
+  int Close(int fd) override {
+    names_.erase(fd);
+    return SystemIo().Close(fd);
+  }
+  int Fstat(int fd, struct stat* info) override { return SystemIo().Fstat(fd, info); }
+  int Stat(const char* name, struct stat* info) override { return SystemIo().Stat(name, info); }
+  int Rename(const char* from, const char* to) override { return SystemIo().Rename(from, to); }
+  int Unlink(const char* name) override { return SystemIo().Unlink(name); }
+
+ private:
+  std::map<int, std::string> names_;
+  int reads_ = 0;
+};
+
+class ChangedInputs : public ::testing::TestWithParam<std::tuple<Moment, Direction>> {};
+
+TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
+  auto [moment, direction] = GetParam();
+  TempFolder folder;
+  std::string a = folder.Write("a.txt", Lines('1'));
+  std::string b = folder.Write("b.txt", Lines('2'));
+  folder.Write("cmp_out.txt", kOlderMarkedCopy);
+  std::string changed = direction.file_a ? a : b;
+  ChangingIo io;
+  io.path = changed;
+  io.change = direction.change;
+  Harness h(io);
+  h.ui.answers = {Answer::OK};
+
+  auto during = [&](Moment m) { io.armed = moment == m; };
+  auto between = [&](Moment m) {
+    if (moment == m) direction.change(changed);
+  };
+  bool input_refused = false;
+  const char* stage = "input check";
+  try {
+    during(Moment::DuringLineCount);
+    input_refused = !CheckInput(h.run, a, b, "");
+    if (!input_refused) {
+      between(Moment::BeforeColumns);
+      during(Moment::DuringColumns);
+      stage = "column check";
+      CheckColumnCounts(h.run);
+      between(Moment::BeforeData);
+      during(Moment::DuringData);
+      stage = "data comparison";
+      CompareData(h.run);
+      ADD_FAILURE() << "the comparison went through";
+    }
+  } catch (const ProgramEnded&) {
+  }
+
+  EXPECT_EQ(input_refused, moment == Moment::DuringLineCount);
+  // The stage that meets the change tells it, not a later one.
+  const char* expected_stage = moment == Moment::DuringLineCount ? "input check"
+                               : moment <= Moment::DuringColumns ? "column check"
+                                                                 : "data comparison";
+  EXPECT_STREQ(stage, expected_stage);
+  ASSERT_FALSE(h.ui.Messages().empty());
+  EXPECT_EQ(h.ui.Messages().back(),
+            "48 " + std::string(texts::kFileErrorTitle) + ": " + std::string(texts::kFileChanged));
+  EXPECT_NE(h.ui.calls.back(), "show frmEnd");
+  EXPECT_FALSE(h.run.files.AnyOpen());
+  if (input_refused) {
+    EXPECT_FALSE(h.ui.busy);
+  }
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlderMarkedCopy);
+  EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
+}
+
+std::string NameOf(Moment moment) {
+  switch (moment) {
+    case Moment::DuringLineCount:
+      return "DuringLineCount";
+    case Moment::BeforeColumns:
+      return "BeforeColumns";
+    case Moment::DuringColumns:
+      return "DuringColumns";
+    case Moment::BeforeData:
+      return "BeforeData";
+    case Moment::DuringData:
+      return "DuringData";
+  }
+  return "?";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedInputs,
+    ::testing::Combine(::testing::Values(Moment::DuringLineCount, Moment::BeforeColumns,
+                                         Moment::DuringColumns, Moment::BeforeData,
+                                         Moment::DuringData),
+                       ::testing::ValuesIn(kDirections)),
+    [](const auto& info) {
+      return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace verify

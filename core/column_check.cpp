@@ -68,7 +68,8 @@ void CheckColumnCounts(Comparison& run) {
   if (ui.ShowMessage(texts::kAskSaveLog, MessageStyle::Question, texts::kSaveLogTitle) ==
       Answer::OK) {
     ui.cd1().FileName = std::string(texts::kColumnLogName);
-    SaveLogAs(run, state.ColLog, TextFiles::kOutput);
+    // After a failed check the pointer stays busy until the end.
+    SaveLogAs(run, state.ColLog, TextFiles::kOutput, true);
   }
   ui.EndProgram();
 }

@@ -1,31 +1,51 @@
 #include "log_saving.h"
 
 #include "log_encoding.h"
+#include "pacer.h"
 #include "run_failure.h"
 #include "texts.h"
 
 namespace verify {
+namespace {
 
-bool SaveLogAs(Comparison& run, const LogText& log, int number) {
-  CommonDialog& dialog = run.services.cd1();
+void WriteLog(Comparison& run, const LogText& log, int number, const std::string& path,
+              LogEncoding encoding) {
+  run.files.OpenReplacement(path, number);
+  LogEncoder out(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
+  Pacer pacer(run.services, log.size());
+  std::uint64_t written = 0;
+  log.ForEachPiece([&](std::string_view piece) {
+    out.Write(piece);
+    written += piece.size();
+    pacer.Step(written);
+  });
+  out.Write("\r\n");
+  out.Finish();
+  run.files.CloseFile(number);
+}
+
+}  // namespace
+
+bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dialog) {
+  Services& ui = run.services;
+  CommonDialog& dialog = ui.cd1();
   dialog.Filter = std::string(texts::kLogFilter);
   dialog.FilterIndex = 1;
   while (dialog.ShowSave()) {
     const LogEncoding encoding =
         dialog.FilterIndex == texts::kLogFilterUtf8 ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
+    ui.SetBusy(true);
     try {
-      run.files.OpenReplacement(dialog.FileName, number);
-      LogEncoder out(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
-      log.ForEachPiece([&](std::string_view piece) { out.Write(piece); });
-      out.Write("\r\n");
-      out.Finish();
-      run.files.CloseFile(number);
+      WriteLog(run, log, number, dialog.FileName, encoding);
       run.state.LogSaveFailed = false;
+      ui.SetBusy(busy_at_dialog);
       return true;
     } catch (const FileError&) {
       CloseAllQuietly(run.files);  // discards the unfinished file; the target is untouched
       run.state.LogSaveFailed = true;
-      run.services.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning, texts::kSaveLogTitle);
+      ui.SetBusy(false);
+      ui.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning, texts::kSaveLogTitle);
+      ui.SetBusy(busy_at_dialog);
     }
   }
   return false;

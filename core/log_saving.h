@@ -8,7 +8,8 @@ namespace verify {
 // preset, and writes `log` and one more line end there, in the encoding of
 // the file type chosen. A file that cannot be written is reported and the
 // dialog asked again; a cancelled dialog writes nothing. True when the log
-// was saved.
-bool SaveLogAs(Comparison& run, const LogText& log, int number);
+// was saved. The pointer is busy while the log is written and off during the
+// message; over the dialog it is as `busy_at_dialog` says.
+bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dialog);
 
 }  // namespace verify

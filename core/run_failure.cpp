@@ -39,6 +39,7 @@ void CloseAllQuietly(TextFiles& files) noexcept {
 void EndRunAfterFailure(Comparison& run, const FileError& failure) {
   run.state.Outcome = RunOutcome::Trouble;
   CloseAllQuietly(run.files);
+  run.services.SetBusy(false);
   run.services.ShowMessage(MessageFor(run, failure), MessageStyle::Warning, texts::kFileErrorTitle);
   run.services.EndProgram();
 }

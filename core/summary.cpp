@@ -28,7 +28,7 @@ void ComposeSummary(Comparison& run) {
 void SaveDiffLog(Comparison& run) {
   CommonDialog& dialog = run.services.cd1();
   dialog.FileName = std::string(texts::kDataLogName);
-  SaveLogAs(run, run.state.DiffLog, TextFiles::kDataLog);
+  SaveLogAs(run, run.state.DiffLog, TextFiles::kDataLog, false);
 }
 
 }  // namespace verify

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "file_error.h"
+#include "progress_screen.h"
 #include "qt_text.h"
 #include "screen_factory.h"
 #include "screen_frame.h"
@@ -29,22 +30,36 @@ void LetItBeDrawn(QWidget& screen) {
 }  // namespace
 
 QtServices::QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end)
-    : messages_(messages), end_(end), cd1_(dialogs) {}
+    : messages_(messages), end_(end), cd1_(dialogs), gate_([this] { return busy_.on(); }) {
+  QCoreApplication::instance()->installEventFilter(&gate_);
+}
 
-QtServices::~QtServices() = default;
+QtServices::~QtServices() { QCoreApplication::instance()->removeEventFilter(&gate_); }
 
 Answer QtServices::ShowMessage(std::string_view prompt, MessageStyle style,
                                std::string_view title) {
   return messages_.Run({DisplayText(prompt), style, FromUtf8(title)});
 }
 
+void QtServices::SetBusy(bool on) {
+  if (!on && busy_.on()) DropPendingInput();
+  busy_.Set(on);
+}
+
 void QtServices::PumpEvents() { QCoreApplication::processEvents(); }
 
 void QtServices::ShowProgress(double fraction) {
   for (auto& [screen, loading] : screens_) {
-    if (loading.frame->isVisible()) loading.frame->ShowProgress(fraction);
+    auto* progress = dynamic_cast<ProgressScreen*>(loading.frame.get());
+    if (progress && progress->isVisible()) progress->ShowProgress(fraction);
   }
 }
+
+std::chrono::steady_clock::time_point QtServices::Now() {
+  return clock_ ? clock_() : Services::Now();
+}
+
+void QtServices::DropPendingInput() { QCoreApplication::processEvents(); }
 
 void QtServices::EndProgramNow() {
   if (run_) {
@@ -80,7 +95,11 @@ void QtServices::ShowScreen(Screen screen) {
 }
 
 void QtServices::HideScreen(Screen screen) {
-  if (ScreenFrame* frame = Loaded(screen)) frame->hide();
+  ScreenFrame* frame = Loaded(screen);
+  if (!frame) return;
+  const bool stage_ends = frame->isVisible() && dynamic_cast<ProgressScreen*>(frame);
+  frame->hide();
+  if (stage_ends) DropPendingInput();
 }
 
 void QtServices::UnloadScreen(Screen screen) {

@@ -2,6 +2,8 @@
 // pointer, the event pump, the end of the program, the screens and `cd1`.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -9,12 +11,14 @@
 #include "comparison.h"
 #include "dialog_host.h"
 #include "file_dialogs.h"
+#include "input_gate.h"
 #include "message_boxes.h"
 #include "program_end.h"
 #include "services.h"
 
 namespace verify {
 
+class ProgressScreen;
 class ScreenFrame;
 
 class QtServices final : public Services {
@@ -28,14 +32,23 @@ class QtServices final : public Services {
   void Attach(Comparison& run) { run_ = &run; }
 
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
-  void SetBusy(bool on) override { busy_.Set(on); }
+  // Input given while the pointer was busy is dropped when it goes off.
+  void SetBusy(bool on) override;
   void PumpEvents() override;
+  // On the progress screen that is visible, if any.
   void ShowProgress(double fraction) override;
+  std::chrono::steady_clock::time_point Now() override;
+  // The clock that paces the stages; the steady clock unless replaced.
+  void UseClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    clock_ = std::move(clock);
+  }
 
   void LoadScreen(Screen screen) override { Load(screen); }
   // Shows, raises and activates the screen, and lets it be drawn before the
   // caller goes on.
   void ShowScreen(Screen screen) override;
+  // A progress screen's stage has ended when it is hidden: what the operator
+  // gave it since the last event processing is dropped.
   void HideScreen(Screen screen) override;
   // The screen goes at once; its window is deleted once its handler is done.
   void UnloadScreen(Screen screen) override;
@@ -56,11 +69,16 @@ class QtServices final : public Services {
     bool shown = false;
   };
   Loading& Load(Screen screen);
+  // Processes what is pending; the caller has closed the gate to that input
+  // (by hiding its screen, or with the pointer still busy).
+  void DropPendingInput();
 
   MessageBoxRunner& messages_;
   ProgramEnd& end_;
   DialogHost cd1_;
   BusyPointer busy_;
+  InputGate gate_;
+  std::function<std::chrono::steady_clock::time_point()> clock_;
   Comparison* run_ = nullptr;
   std::map<Screen, Loading> screens_;
 };

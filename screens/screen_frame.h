@@ -23,8 +23,6 @@ class ScreenFrame : public QWidget {
 
   // The Load event: centres the screen. Screens with more to do extend it.
   virtual void Load();
-  // The share of a running stage's work done, on the screens that show it.
-  virtual void ShowProgress(double /*fraction*/) {}
   // Called when the screen has been shown for the first time since it was
   // loaded: it is centred again if its frame turned out other than assumed.
   void FirstShown();

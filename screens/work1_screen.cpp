@@ -1,23 +1,19 @@
 #include "work1_screen.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "progress_text.h"
 #include "texts.h"
 
 namespace verify {
 
+// The bar sits in the free band between the text and the button.
 Work1Screen::Work1Screen(Comparison& run)
-    : ScreenFrame(run, "frmWork1", texts::kWork1Caption, {3345, 1425}) {
-  QLineEdit* text = AddTextBox("txtNum", {120, 240, 2895, 270});
-  ShowProgressText(*text, Qt::black);
-  QPushButton* cancel = AddButton("cmdCancel", texts::kCancel, {960, 840, 1455, 375});
-  SetFocusOrder({cancel, text});
-
-  connect(cancel, &QPushButton::clicked, this, [this] { ConfirmContinue(run_); });
-}
-
-void Work1Screen::FrameClosed() { ConfirmContinue(run_); }
+    : ProgressScreen(run, {.name = "frmWork1",
+                           .caption = texts::kWork1Caption,
+                           .client = {3345, 1425},
+                           .text_name = "txtNum",
+                           .text = {120, 240, 2895, 270},
+                           .text_colour = Qt::black,
+                           .bar = {120, 570, 2895, 210},
+                           .cancel_name = "cmdCancel",
+                           .cancel = {960, 840, 1455, 375}}) {}
 
 }  // namespace verify

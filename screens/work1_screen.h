@@ -1,17 +1,13 @@
 // frmWork1: shown while the column-count check runs.
 #pragma once
 
-#include "screen_frame.h"
+#include "progress_screen.h"
 
 namespace verify {
 
-class Work1Screen final : public ScreenFrame {
+class Work1Screen final : public ProgressScreen {
  public:
   explicit Work1Screen(Comparison& run);
-
- private:
-  // Asks whether to go on, like the cancel button.
-  void FrameClosed() override;
 };
 
 }  // namespace verify

@@ -1,25 +1,19 @@
 #include "work2_screen.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "progress_text.h"
 #include "texts.h"
 
 namespace verify {
 
+// The bar sits in the free band between the text and the button.
 Work2Screen::Work2Screen(Comparison& run)
-    : ScreenFrame(run, "frmWork2", texts::kWork2Caption, {3015, 1485}) {
-  QLineEdit* text = AddTextBox("txtNum2", {120, 240, 2655, 270});
-  ShowProgressText(*text);
-  QPushButton* cancel = AddButton("cmdCancel3", texts::kCancel, {840, 960, 1455, 375});
-  SetFocusOrder({cancel, text});
-
-  // Like the cancel button of frmWork1; a press is seen when the comparison
-  // processes events at its start.
-  connect(cancel, &QPushButton::clicked, this, [this] { ConfirmContinue(run_); });
-}
-
-void Work2Screen::FrameClosed() { ConfirmContinue(run_); }
+    : ProgressScreen(run, {.name = "frmWork2",
+                           .caption = texts::kWork2Caption,
+                           .client = {3015, 1485},
+                           .text_name = "txtNum2",
+                           .text = {120, 240, 2655, 270},
+                           .text_colour = QColor(),
+                           .bar = {120, 630, 2655, 210},
+                           .cancel_name = "cmdCancel3",
+                           .cancel = {840, 960, 1455, 375}}) {}
 
 }  // namespace verify

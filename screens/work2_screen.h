@@ -1,17 +1,13 @@
 // frmWork2: shown while the data comparison runs.
 #pragma once
 
-#include "screen_frame.h"
+#include "progress_screen.h"
 
 namespace verify {
 
-class Work2Screen final : public ScreenFrame {
+class Work2Screen final : public ProgressScreen {
  public:
   explicit Work2Screen(Comparison& run);
-
- private:
-  // Asks whether to go on, like the cancel button.
-  void FrameClosed() override;
 };
 
 }  // namespace verify

@@ -76,7 +76,7 @@ TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
       ElementsAre("pump", "hide frmWork1",
                   Message(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
                   Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
-                  SaveDialog("Log.txt"), "end"));
+                  SaveDialog("Log.txt"), "busy on", "busy on", "end"));
   EXPECT_TRUE(h.ui.busy);  // on until the program ends
   EXPECT_EQ(ReadFile(folder / "saved.txt"),
             Header() + Sjis("3行目の列数が違います。\r\n12行目の列数が違います。\r\n\r\n"));
@@ -168,7 +168,9 @@ TEST_F(Stages, DataComparisonWorkedExample) {
       "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_EQ(h.ui.calls.back(), SaveDialog("log.txt"));
+  ASSERT_GE(h.ui.calls.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(h.ui.calls.end() - 3, h.ui.calls.end()),
+              ElementsAre(SaveDialog("log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(folder / "log.txt"), Header() + entries + "\r\n");
 }
 
@@ -262,6 +264,8 @@ TEST_F(Stages, FileBEndingEarlyEndsTheRunAndKeepsTheOldCopy) {
   EXPECT_THAT(h.ui.Messages(), ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) +
                                            " " + std::string(texts::kFileErrorTitle) + ": " +
                                            std::string(texts::kFileChanged)));
+  ASSERT_GE(h.ui.calls.size(), 3u);
+  EXPECT_EQ(h.ui.calls.end()[-3], "busy off") << "the pointer is off over the message";
   EXPECT_EQ(h.ui.calls.back(), "end");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "earlier");
   EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
@@ -275,10 +279,12 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.calls.clear();
   h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls, ElementsAre(SaveDialog("log.txt"),
-                                      Message(MessageStyle::Warning, texts::kSaveLogTitle,
-                                              texts::kLogSaveFailed),
-                                      SaveDialog(folder / "missing/log.txt")));
+  // The pointer is busy while writing and off over the message and the dialog.
+  EXPECT_THAT(
+      h.ui.calls,
+      ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
+                  Message(MessageStyle::Warning, texts::kSaveLogTitle, texts::kLogSaveFailed),
+                  "busy off", SaveDialog(folder / "missing/log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(folder / "second.txt"), h.run.state.DiffLog.str() + "\r\n");
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
@@ -306,12 +312,12 @@ TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
   ComposeSummary(h.run);
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
-                          Message(MessageStyle::Information, texts::kColumnCheckTitle,
-                                  texts::kColumnsMatch),
-                          "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
-                          "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt")));
+  EXPECT_THAT(h.ui.calls, ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
+                                      Message(MessageStyle::Information, texts::kColumnCheckTitle,
+                                              texts::kColumnsMatch),
+                                      "load frmMSG2", "show frmMSG2", "show frmWork2", "pump",
+                                      "hide frmWork2", "busy off", "load frmEnd", "show frmEnd",
+                                      SaveDialog("log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
   EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");

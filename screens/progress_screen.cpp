@@ -35,6 +35,7 @@ ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
   ShowProgressText(*text, layout.text_colour);
   bar_ = new QProgressBar(this);
   bar_->setRange(0, kBarSteps);
+  bar_->setValue(0);
   bar_->setTextVisible(false);
   bar_->setFocusPolicy(Qt::NoFocus);
   Place(*bar_, "barProgress", layout.bar);

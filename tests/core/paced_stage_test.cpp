@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "harness.h"
+#include "large_pair.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -14,23 +15,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::Harness;
+using testing::LargePair;
 using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::TempFolder;
-
-// A few blocks long, with lines that differ in content but not in length.
-struct LargePair {
-  std::string a, b;
-  LargePair() {
-    const std::string line(78, 'x');
-    for (int n = 0; n < 40000; ++n) {
-      std::string number = std::to_string(n);
-      a += number + line.substr(number.size()) + "\r\n";
-      b += (n % 7 == 3 ? std::string(number.size(), '#') : number) + line.substr(number.size()) +
-           "\r\n";
-    }
-  }
-};
 
 struct Outcome {
   std::string marked_copy, diff_log, col_log;
@@ -43,9 +31,7 @@ class PacedStages : public ::testing::Test {
   // Runs the stage on the pair in a folder that holds an earlier marked copy.
   // `on_pump` runs inside each event processing.
   Outcome Run(void (*stage)(Comparison&), Harness& h, TempFolder& folder) {
-    h.run.state.FileAPath = folder.Write("a.txt", pair.a);
-    h.run.state.FileBPath = folder.Write("b.txt", pair.b);
-    h.run.state.CaseLines = 1;
+    testing::StoreInputs(h.run, folder.Write("a.txt", pair.a), folder.Write("b.txt", pair.b), 1);
     folder.Write("cmp_out.txt", "earlier");
     h.ui.busy = true;
     Outcome outcome;

@@ -15,6 +15,7 @@ Answer ScriptedMessages::Run(const MessageRequest& request) {
   }
   const Answer answer = answers_.front();
   answers_.pop_front();
+  if (while_shown_) while_shown_();
   return answer;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct ShownMessage {
 class ScriptedMessages final : public MessageBoxRunner {
  public:
   void Then(Answer answer) { answers_.push_back(answer); }
+  // Runs while each box is open, as the operator's doings would.
+  void WhileShown(std::function<void()> action) { while_shown_ = std::move(action); }
   Answer Run(const MessageRequest& request) override;
   bool Finished() const { return answers_.empty(); }
 
@@ -31,6 +34,7 @@ class ScriptedMessages final : public MessageBoxRunner {
 
  private:
   std::deque<Answer> answers_;
+  std::function<void()> while_shown_;
 };
 
 class ScriptedDialogs final : public FileDialogRunner {

@@ -1,0 +1,230 @@
+// The progress screens while their stage runs: a press of キャンセル or a
+// close of the frame is answered there and then; nothing else takes input;
+// what is still pending when a stage ends is dropped.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <chrono>
+
+#include "large_pair.h"
+#include "screen_run.h"
+#include "texts.h"
+
+namespace verify {
+namespace {
+
+using testing::LargePair;
+using testing::Q;
+using testing::ReadFile;
+using testing::ScreenRun;
+
+// What the operator does, handled at the next processing of events.
+enum class Gesture { Click, ReturnKey, CloseFrame };
+
+void Post(Gesture gesture, QWidget& frame, const char* button_name) {
+  auto* button = frame.findChild<QPushButton*>(QString::fromLatin1(button_name));
+  ASSERT_NE(button, nullptr);
+  switch (gesture) {
+    case Gesture::Click: {
+      const QPointF centre = QRectF(button->rect()).center();
+      const QPointF global = button->mapToGlobal(centre);
+      QCoreApplication::postEvent(
+          button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
+      break;
+    }
+    case Gesture::ReturnKey:
+      QCoreApplication::postEvent(button,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+      break;
+    case Gesture::CloseFrame:
+      QCoreApplication::postEvent(&frame, new QCloseEvent);
+      break;
+  }
+}
+
+const char* NameOf(Gesture gesture) {
+  switch (gesture) {
+    case Gesture::Click:
+      return "click";
+    case Gesture::ReturnKey:
+      return "Return";
+    case Gesture::CloseFrame:
+      break;
+  }
+  return "close";
+}
+
+struct Stage {
+  Screen progress;
+  const char* cancel;
+  Screen before;  // the confirmation screen that starts it
+  const char* start;
+};
+const Stage kColumnCheck{Screen::frmWork1, "cmdCancel", Screen::frmMSG, "cmdOK"};
+const Stage kDataComparison{Screen::frmWork2, "cmdCancel3", Screen::frmMSG2, "cmdOK2"};
+
+const LargePair& Pair() {
+  static const LargePair pair;
+  return pair;
+}
+
+// A run standing on the confirmation screen of `stage`, with an earlier marked
+// copy beside File A.
+void ComeTo(ScreenRun& run, const Stage& stage) {
+  run.folder.Write("cmp_out.txt", "earlier");
+  run.PassInputCheck(run.folder.Write("a.txt", Pair().a), run.folder.Write("b.txt", Pair().b));
+  if (stage.before == Screen::frmMSG2) {
+    run.messages.Then(Answer::OK);  // the column counts agree
+    run.Click(Screen::frmMSG, "cmdOK");
+  }
+  ASSERT_TRUE(run.IsVisible(stage.before));
+}
+
+// Every reading of the stage clock is a pump interval later than the one
+// before, so each look at it processes events; `at_fourth` runs at the fourth
+// reading, midway through the first block.
+void DriveClock(ScreenRun& run, std::function<void()> at_fourth) {
+  auto readings = std::make_shared<int>(0);
+  run.services().UseClock([readings, at_fourth] {
+    if (++*readings == 4) at_fourth();
+    return std::chrono::steady_clock::time_point(*readings * std::chrono::milliseconds(60));
+  });
+}
+
+std::string UndisturbedMarkedCopy() {
+  ScreenRun run;
+  ComeTo(run, kDataComparison);
+  run.Click(Screen::frmMSG2, "cmdOK2");
+  return ReadFile(run.folder / "cmp_out.txt");
+}
+
+bool IsQuestionToGoOn(const testing::ShownMessage& shown) {
+  return shown.prompt == QString::fromUtf8(texts::kAskContinue.data()) &&
+         shown.style == MessageStyle::Question;
+}
+
+TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
+  const std::string undisturbed = UndisturbedMarkedCopy();
+  for (const Stage* stage : {&kColumnCheck, &kDataComparison}) {
+    for (Gesture gesture : {Gesture::Click, Gesture::ReturnKey, Gesture::CloseFrame}) {
+      for (Answer answer : {Answer::OK, Answer::Cancel}) {
+        SCOPED_TRACE(std::string(stage->cancel) + ", " + NameOf(gesture) + ", " +
+                     (answer == Answer::OK ? "OK" : "Cancel"));
+        ScreenRun run;
+        ComeTo(run, *stage);
+        int bar_when_posted = -1;
+        DriveClock(run, [&] {
+          QWidget& frame = run.Visible(stage->progress);
+          bar_when_posted = run.Find<QProgressBar>(stage->progress, "barProgress").value();
+          Post(gesture, frame, stage->cancel);
+        });
+        const std::size_t before = run.messages.shown.size();
+        run.messages.Then(answer);
+        if (answer == Answer::Cancel) {
+          run.ExpectEnd([&] { run.Click(stage->before, stage->start); });
+          EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), "earlier");
+          continue;
+        }
+        if (stage == &kColumnCheck) run.messages.Then(Answer::OK);  // the column counts agree
+        run.Click(stage->before, stage->start);
+        ASSERT_GT(run.messages.shown.size(), before);
+        const testing::ShownMessage& asked = run.messages.shown[before];
+        EXPECT_TRUE(IsQuestionToGoOn(asked));
+        EXPECT_TRUE(asked.busy) << "asked while the stage runs";
+        EXPECT_GE(bar_when_posted, 0);
+        EXPECT_LT(bar_when_posted, 1000) << "pressed before the end";
+        EXPECT_FALSE(run.end.ended);
+        if (stage == &kDataComparison) {
+          EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
+          EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), undisturbed);
+        } else {
+          EXPECT_TRUE(run.IsVisible(Screen::frmMSG2));
+        }
+      }
+    }
+  }
+}
+
+TEST(PacedStage, ProgressBarFillsAsTheStageReads) {
+  ScreenRun run;
+  ComeTo(run, kDataComparison);
+  std::vector<int> seen;
+  auto readings = std::make_shared<int>(0);
+  run.services().UseClock([&, readings] {
+    if (QWidget* frame = run.services().Loaded(Screen::frmWork2); frame && frame->isVisible()) {
+      seen.push_back(run.Find<QProgressBar>(Screen::frmWork2, "barProgress").value());
+    }
+    return std::chrono::steady_clock::time_point(++*readings * std::chrono::milliseconds(60));
+  });
+  run.Click(Screen::frmMSG2, "cmdOK2");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), 0);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_GT(seen.back(), seen.front());
+  EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
+}
+
+TEST(PacedStage, ASecondPressWhileTheQuestionIsOpenIsNotAskedAgain) {
+  ScreenRun run;
+  ComeTo(run, kDataComparison);
+  DriveClock(run, [&] { Post(Gesture::Click, run.Visible(Screen::frmWork2), "cmdCancel3"); });
+  run.messages.Then(Answer::OK);
+  run.messages.WhileShown([&] {
+    // The operator presses again and closes the frame; the box's own event
+    // processing hands both on.
+    Post(Gesture::Click, run.Visible(Screen::frmWork2), "cmdCancel3");
+    Post(Gesture::CloseFrame, run.Visible(Screen::frmWork2), "cmdCancel3");
+    QCoreApplication::processEvents();
+  });
+  run.Click(Screen::frmMSG2, "cmdOK2");
+  ASSERT_EQ(run.messages.shown.size(), 2u);  // the column check's and the one question
+  EXPECT_TRUE(IsQuestionToGoOn(run.messages.shown[1]));
+  EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
+}
+
+TEST(InputGate, InputPendingWhenAStageEndsOrForAScreenThatMayNotTakeItIsDropped) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    Gesture gesture;
+    const char* button;
+    bool busy;        // the program works while the input is handled
+    bool hide_first;  // the screen is hidden before the input is handled
+  };
+  const Case cases[] = {
+      {"click at a stage's end", Screen::frmWork2, Gesture::Click, "cmdCancel3", true, true},
+      {"Return at a stage's end", Screen::frmWork1, Gesture::ReturnKey, "cmdCancel", true, true},
+      {"close at a stage's end", Screen::frmWork2, Gesture::CloseFrame, "cmdCancel3", true, true},
+      {"click on a confirmation while busy", Screen::frmMSG2, Gesture::Click, "cmdOK2", true,
+       false},
+      {"Return on a hidden screen", Screen::frmMSG, Gesture::ReturnKey, "cmdOK", false, true},
+      {"close of a hidden screen", Screen::frmEnd3, Gesture::CloseFrame, "cmdEnd", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenRun run;
+    run.services().ShowScreen(c.screen);
+    run.services().SetBusy(c.busy);
+    Post(c.gesture, run.Visible(c.screen), c.button);
+    if (c.hide_first) run.services().HideScreen(c.screen);
+    // The end of the work drops it too, rather than handing it on.
+    run.services().SetBusy(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(run.messages.shown.empty());
+    EXPECT_FALSE(run.end.ended);
+    if (c.screen == Screen::frmMSG) EXPECT_FALSE(run.IsLoaded(Screen::frmWork1));
+    if (c.screen == Screen::frmMSG2) EXPECT_FALSE(run.IsLoaded(Screen::frmWork2));
+  }
+}
+
+}  // namespace
+}  // namespace verify

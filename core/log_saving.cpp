@@ -2,6 +2,7 @@
 
 #include "log_encoding.h"
 #include "pacer.h"
+#include "paths.h"
 #include "run_failure.h"
 #include "texts.h"
 
@@ -31,6 +32,9 @@ bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dia
   CommonDialog& dialog = ui.cd1();
   dialog.Filter = std::string(texts::kLogFilter);
   dialog.FilterIndex = 1;
+  // Beside File A, where the marked copy is too.
+  std::string folder = FolderOf(run.state.FileAPath);
+  dialog.InitDir = folder.empty() ? std::string("./") : std::move(folder);
   while (dialog.ShowSave()) {
     const LogEncoding encoding =
         dialog.FilterIndex == texts::kLogFilterUtf8 ? LogEncoding::Utf8 : LogEncoding::ShiftJis;

@@ -26,6 +26,7 @@ class CommonDialog {
   std::string FileName;  // preset before a dialog; the full path after a confirmed one
   std::string Filter;    // "description|pattern|description|pattern…"; empty means no list
   int FilterIndex = 0;   // the pair of Filter selected when a dialog opens, from 1
+  std::string InitDir;   // the folder a dialog starts in; empty: the folder used last
 
   // Each returns true when the operator confirmed a name, false when the
   // dialog was cancelled or closed.

@@ -137,6 +137,32 @@ inline constexpr std::string_view kSeeHelp = "使い方は --help で表示さ�
 inline constexpr std::string_view kNoDisplay =
     "画面を表示できません。ディスプレイのない環境では --batch で比較できます。";
 
+// Names and descriptions that assistive tools read out, by screen and control.
+struct AccessibleText {
+  std::string_view screen, control, name, description;
+};
+inline constexpr AccessibleText kAccessibleTexts[] = {
+    {"frmFileLoad", "txtFileAName", "ファイルA", "比較するファイルAの名前"},
+    {"frmFileLoad", "cmdFileRef_0", "ファイルAを参照", "ファイルAをダイアログで選びます"},
+    {"frmFileLoad", "txtFileBName", "ファイルB", "比較するファイルBの名前"},
+    {"frmFileLoad", "cmdFileRef_1", "ファイルBを参照", "ファイルBをダイアログで選びます"},
+    {"frmFileLoad", "txtCase", "1ケースの行数", "1ケースの行数。空欄のときは1です"},
+    {"frmFileLoad", "cmdGo", "次へ", "入力を確かめ、2つのファイルの行数を比較します"},
+    {"frmFileLoad", "cmdEnd", "キャンセル", "比較せずに終了します"},
+    {"frmMSG", "cmdOK", "よろしい", "各行の列数の比較を始めます"},
+    {"frmMSG", "cmdBack", "戻る", "ファイルの入力に戻ります"},
+    {"frmWork1", "txtNum", "進み具合", "列数の比較の進み具合"},
+    {"frmWork1", "cmdCancel", "キャンセル", "比較を続けるかどうかを確かめます"},
+    {"frmMSG2", "cmdOK2", "よろしい", "データの比較を始めます"},
+    {"frmMSG2", "cmdCancel2", "終了", "比較せずに終了します"},
+    {"frmWork2", "txtNum2", "進み具合", "データの比較の進み具合"},
+    {"frmWork2", "cmdCancel3", "キャンセル", "比較を続けるかどうかを確かめます"},
+    {"frmEnd", "txtEnd", "比較の結果", "比較の結果と、ログを保存するかどうかの問い"},
+    {"frmEnd", "cmdYes", "はい", "ログファイルを保存します"},
+    {"frmEnd", "cmdNo", "いいえ", "ログを保存せずに進みます"},
+    {"frmEnd3", "cmdEnd", "終了", "プログラムを終了します"},
+};
+
 // Message boxes.
 inline constexpr std::string_view kOk = "OK";
 

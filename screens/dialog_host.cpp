@@ -9,7 +9,7 @@ namespace verify {
 
 bool DialogHost::Show(FileDialogRequest::Kind kind) {
   FileDialogRequest request{kind, NameFilters(Filter), std::max(FilterIndex, 1) - 1,
-                            FromUtf8(FileName)};
+                            FromUtf8(FileName), FromUtf8(InitDir)};
   const FileDialogResult result = dialogs_.Run(request);
   if (!result.confirmed) return false;
   FileName = ToUtf8(result.path);

@@ -13,6 +13,7 @@ struct FileDialogRequest {
   QStringList name_filters;  // Qt's form: "description (pattern pattern)"
   int selected_filter;       // index into name_filters
   QString file_name;         // the proposed name, may be empty
+  QString folder;            // where to start; empty: the folder used last
 };
 
 struct FileDialogResult {

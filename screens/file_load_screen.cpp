@@ -1,7 +1,11 @@
 #include "file_load_screen.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <exception>
 
 #include "qt_text.h"
@@ -24,10 +28,81 @@ FileLoadScreen::FileLoadScreen(Comparison& run)
   QPushButton* end = AddButton("cmdEnd", texts::kCancel, {3705, 2040, 1335, 375});
   SetFocusOrder({file_a_, file_b_, case_lines_, go, end, browse_a, browse_b});
 
+  setAcceptDrops(true);
+  for (QLineEdit* entry : {file_a_, file_b_, case_lines_}) entry->installEventFilter(this);
+
   connect(browse_a, &QPushButton::clicked, this, [this] { Browse(0); });
   connect(browse_b, &QPushButton::clicked, this, [this] { Browse(1); });
   connect(go, &QPushButton::clicked, this, [this] { Next(); });
   connect(end, &QPushButton::clicked, this, [this] { run_.services.EndProgram(); });
+}
+
+namespace {
+
+// The local files a drag carries; empty when it carries anything else.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.append(url.toLocalFile());
+  }
+  return files;
+}
+
+bool CarriesFiles(const QMimeData* data) { return data && data->hasUrls(); }
+
+}  // namespace
+
+bool FileLoadScreen::PlaceDropped(const QStringList& files, QObject* target) {
+  if (files.size() == 2) {
+    Fill(files[0], files[1]);
+    return true;
+  }
+  if (files.size() != 1) return false;
+  QLineEdit* entry = target == file_a_ || target == file_b_ ? static_cast<QLineEdit*>(target)
+                     : file_a_->text().isEmpty() || !file_b_->text().isEmpty() ? file_a_
+                                                                               : file_b_;
+  entry->setText(files[0]);
+  return true;
+}
+
+bool FileLoadScreen::eventFilter(QObject* watched, QEvent* event) {
+  // A text box would insert the URL of a dropped file as text; files are
+  // handled here instead, any other drag as the box does it.
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!CarriesFiles(drag->mimeData())) return false;
+      const qsizetype count = LocalFiles(drag->mimeData()).size();
+      if (count == 1 || count == 2) {
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!CarriesFiles(drop->mimeData())) return false;
+      if (PlaceDropped(LocalFiles(drop->mimeData()), watched)) drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void FileLoadScreen::dragEnterEvent(QDragEnterEvent* event) {
+  const qsizetype count =
+      CarriesFiles(event->mimeData()) ? LocalFiles(event->mimeData()).size() : 0;
+  if (count == 1 || count == 2) event->acceptProposedAction();
+}
+
+void FileLoadScreen::dropEvent(QDropEvent* event) {
+  if (CarriesFiles(event->mimeData()) && PlaceDropped(LocalFiles(event->mimeData()), this)) {
+    event->acceptProposedAction();
+  }
 }
 
 void FileLoadScreen::Fill(const QString& file_a, const QString& file_b) {
@@ -40,11 +115,14 @@ void FileLoadScreen::Browse(int index) {
   cd1.Filter = std::string(texts::kOpenFilter);
   cd1.FilterIndex = 1;
   cd1.FileName.clear();
-  cd1.ShowOpen();
-  // Whatever the dialog left, chosen or not, goes into the entry.
-  const std::string name = cd1.FileName;
-  (index == 0 ? file_a_ : file_b_)->setText(FromUtf8(name));
-  (index == 0 ? run_.state.FileAPath : run_.state.FileBPath) = name;
+  QLineEdit* entry = index == 0 ? file_a_ : file_b_;
+  // Beside the file the entry names already, typed or chosen.
+  cd1.InitDir =
+      entry->text().isEmpty() ? std::string() : ToUtf8(QFileInfo(entry->text()).absolutePath());
+  // A cancelled dialog leaves the entry as the operator left it.
+  if (!cd1.ShowOpen()) return;
+  entry->setText(FromUtf8(cd1.FileName));
+  (index == 0 ? run_.state.FileAPath : run_.state.FileBPath) = cd1.FileName;
 }
 
 void FileLoadScreen::Next() {

@@ -4,14 +4,17 @@
 
 namespace verify {
 
-// Qt's file dialogs. Like the platform dialogs they stand for, they open in
-// the folder of the last confirmed file.
+// Qt's own file dialogs, so that they speak Japanese on every desktop. A
+// dialog starts in the folder it is asked to, else in the folder of the file
+// confirmed last (kept in the settings from one run to the next), else in
+// the home folder.
 class QtFileDialogs final : public FileDialogRunner {
  public:
   FileDialogResult Run(const FileDialogRequest& request) override;
-
- private:
-  QString last_folder_;
 };
+
+// Where a dialog starts: `wanted`, else `remembered`, else the home folder;
+// only a folder that exists is taken.
+QString StartFolder(const QString& wanted, const QString& remembered);
 
 }  // namespace verify

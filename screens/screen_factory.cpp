@@ -1,5 +1,6 @@
 #include "screen_factory.h"
 
+#include "accessible_texts.h"
 #include "end3_screen.h"
 #include "end_screen.h"
 #include "file_load_screen.h"
@@ -10,7 +11,9 @@
 
 namespace verify {
 
-std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run) {
+namespace {
+
+std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run) {
   switch (screen) {
     case Screen::frmFileLoad:
       return std::make_unique<FileLoadScreen>(run);
@@ -28,6 +31,14 @@ std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run) {
       break;
   }
   return std::make_unique<End3Screen>(run);
+}
+
+}  // namespace
+
+std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run) {
+  std::unique_ptr<ScreenFrame> frame = MakeBare(screen, run);
+  NameForAssistiveTools(*frame);
+  return frame;
 }
 
 }  // namespace verify

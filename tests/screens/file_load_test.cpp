@@ -1,6 +1,8 @@
 // frmFileLoad: the browse buttons with the dialog host, and Cancel.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "screen_run.h"
 #include "texts.h"
 
@@ -66,8 +68,52 @@ TEST(FileLoad, EveryBrowseStartsAfreshOnDataFilesWithNoName) {
   ASSERT_EQ(run.dialogs.shown.size(), 2u);
   EXPECT_EQ(run.dialogs.shown[1].selected_filter, 0);
   EXPECT_EQ(run.dialogs.shown[1].file_name, "");
-  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), "") << "nothing chosen, nothing kept";
-  EXPECT_EQ(run.state().FileAPath, "");
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), "/data/one.txt")
+      << "a cancelled dialog leaves the entry";
+  EXPECT_EQ(run.state().FileAPath, "/data/one.txt");
+}
+
+TEST(FileLoad, CancelledBrowseKeepsATypedName) {
+  ScreenRun run;
+  run.Type(Screen::frmFileLoad, "txtFileBName", "typed/by/hand.dat");
+  run.dialogs.ThenCancel();
+  run.Click(Screen::frmFileLoad, "cmdFileRef_1");
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), "typed/by/hand.dat");
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), "");
+}
+
+TEST(FileLoad, BrowseStartsBesideTheFileItsEntryNames) {
+  struct Row {
+    QString entry;   // what the entry holds before the browse
+    QString folder;  // where the dialog is asked to start; empty: the folder used last
+  } rows[] = {
+      {"", ""},
+      {"/data/survey/a.dat", "/data/survey"},
+      {"/data/survey/", "/data/survey"},
+      {"relative.dat", QDir::currentPath()},
+      {"sub/relative.dat", QDir::currentPath() + "/sub"},
+  };
+  for (const Row& row : rows) {
+    ScreenRun run;
+    run.Type(Screen::frmFileLoad, "txtFileAName", row.entry);
+    run.dialogs.ThenCancel();
+    run.Click(Screen::frmFileLoad, "cmdFileRef_0");
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(run.dialogs.shown[0].folder, row.folder) << row.entry.toStdString();
+  }
+}
+
+TEST(FileLoad, FilesGivenAtStartFillTheEntries) {
+  struct Row {
+    QString a, b;
+  } rows[] = {{"/data/a b.dat", "/data/b.dat"}, {"only-a.dat", ""}, {"", ""}};
+  for (const Row& row : rows) {
+    ScreenRun run(row.a, row.b);
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), row.a);
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), row.b);
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtCase"), "");
+    EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "txtFileAName");
+  }
 }
 
 TEST(FileLoad, FailedInputCheckStaysOnTheScreen) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "temp_folder.h"
+
 namespace {
 
 QtMessageHandler standard_handler = nullptr;
@@ -19,6 +21,9 @@ void QuietAboutThePlatform(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Settings the dialogs remember go to a scratch folder, never the user's.
+  const verify::testing::TempFolder settings;
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(settings.path().string()));
   standard_handler = qInstallMessageHandler(QuietAboutThePlatform);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);

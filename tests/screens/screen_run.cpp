@@ -13,9 +13,10 @@ namespace verify::testing {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-ScreenRun::ScreenRun() : program(messages, dialogs, end) {
+ScreenRun::ScreenRun(const QString& file_a, const QString& file_b)
+    : program(messages, dialogs, end) {
   end.files = &program.run().files;
-  program.Start();
+  program.Start(file_a, file_b);
 }
 
 ScreenRun::~ScreenRun() {

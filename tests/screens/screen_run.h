@@ -17,7 +17,8 @@ namespace verify::testing {
 
 class ScreenRun {
  public:
-  ScreenRun();
+  // The program started with File A and File B given, as on a command line.
+  explicit ScreenRun(const QString& file_a = {}, const QString& file_b = {});
   ~ScreenRun();
 
   QtServices& services() { return program.services(); }

@@ -60,6 +60,7 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   EXPECT_EQ(run.dialogs.shown[0].name_filters,
             QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
   EXPECT_EQ(run.dialogs.shown[0].selected_filter, 0);
+  EXPECT_EQ(run.dialogs.shown[0].folder, Q(run.folder / "")) << "beside File A";
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n\r\n"
                                          "1行目(1人目)の3列目が違います。\r\n"
@@ -125,6 +126,7 @@ TEST(WholeRun, ColumnCountFailureSavesTheColumnLogAndEnds) {
   EXPECT_EQ(save.name_filters,
             QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
   EXPECT_EQ(save.selected_filter, 0);
+  EXPECT_EQ(save.folder, Q(run.folder / "")) << "beside File A";
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n1行目の列数が違います。\r\n\r\n"));
   EXPECT_FALSE(run.IsVisible(Screen::frmWork1));

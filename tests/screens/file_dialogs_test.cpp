@@ -1,0 +1,146 @@
+// Qt's file dialogs as the program sets them up: where they start, what
+// they remember, and Japanese sizes and dates in columns wide enough.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "qt_file_dialogs.h"
+#include "screen_run.h"
+
+namespace verify {
+namespace {
+
+using testing::Q;
+using testing::TempFolder;
+
+TEST(FileDialogs, StartFolderIsTheWantedOneElseTheRememberedOneElseHome) {
+  TempFolder wanted, remembered;
+  const QString w = Q(wanted.path().string()), r = Q(remembered.path().string());
+  const QString missing = w + "/missing";
+  struct Row {
+    QString wanted, remembered, start;
+  } rows[] = {
+      {w, r, w},
+      {"", r, r},
+      {missing, r, r},
+      {missing, missing, QDir::homePath()},
+      {"", "", QDir::homePath()},
+      {w + "/.", "", w},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(StartFolder(row.wanted, row.remembered), row.start)
+        << row.wanted.toStdString() << " | " << row.remembered.toStdString();
+  }
+}
+
+// Runs `look` on the dialog once it is open, then closes it: confirmed with
+// `choose`, or cancelled when that is empty.
+FileDialogResult WhileOpen(const FileDialogRequest& request,
+                           const std::function<void(QFileDialog&)>& look,
+                           const QString& choose = {}) {
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no file dialog open";
+      return;
+    }
+    look(*dialog);
+    if (choose.isEmpty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(choose);
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+  });
+  QtFileDialogs dialogs;
+  return dialogs.Run(request);
+}
+
+FileDialogRequest Open(const QString& folder) {
+  return {FileDialogRequest::Kind::Open,
+          {"データファイル (*.dat)", "すべてのファイル (*)"},
+          1,
+          {},
+          folder};
+}
+
+TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
+  TempFolder first, second;
+  const std::string chosen = second.Write("chosen.dat", "x");
+  QSettings(QStringLiteral("double-entry-verifier"), QStringLiteral("double-entry-verifier"))
+      .clear();
+
+  QString started;
+  auto note_start = [&](QFileDialog& dialog) { started = dialog.directory().absolutePath(); };
+  WhileOpen(Open(Q(first.path().string())), note_start);
+  EXPECT_EQ(started, Q(first.path().string()));
+  WhileOpen(Open({}), note_start);
+  EXPECT_EQ(started, QDir::homePath()) << "nothing remembered yet";
+
+  const FileDialogResult result = WhileOpen(Open(Q(second.path().string())), note_start, Q(chosen));
+  EXPECT_TRUE(result.confirmed);
+  EXPECT_EQ(result.path, Q(chosen));
+  WhileOpen(Open({}), note_start);
+  EXPECT_EQ(started, Q(second.path().string())) << "the folder of the last choice";
+  const QString settings_file =
+      QSettings(QStringLiteral("double-entry-verifier"), QStringLiteral("double-entry-verifier"))
+          .fileName();
+  EXPECT_TRUE(settings_file.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")))
+      << settings_file.toStdString() << " must not be the user's own settings";
+}
+
+TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {
+  TempFolder folder;
+  folder.Write("five.dat", "12345");
+  const QDateTime stamp(QDate(2026, 12, 20), QTime(9, 30));
+  QFile file(Q(folder / "five.dat"));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+  file.close();
+
+  QStringList row;
+  bool native = true;
+  std::vector<std::pair<int, int>> widths;  // type, size, date: width, width of the text
+  WhileOpen(Open(Q(folder.path().string())), [&](QFileDialog& dialog) {
+    native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(details && list);
+    dialog.setViewMode(QFileDialog::Detail);
+    QAbstractItemModel* model = details->model();
+    QModelIndex found;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const QModelIndex root = details->rootIndex();
+      for (int i = 0; i < model->rowCount(root); ++i) {
+        if (model->index(i, 0, root).data().toString() == "five.dat")
+          found = model->index(i, 0, root);
+      }
+      return found.isValid();
+    }));
+    for (int column = 0; column < 4; ++column) {
+      row.append(found.siblingAtColumn(column).data().toString());
+    }
+    QTest::qWait(50);  // the header follows the contents once they are laid out
+    for (int column = 1; column < 4; ++column) {
+      widths.emplace_back(details->header()->sectionSize(column),
+                          details->fontMetrics().horizontalAdvance(row[column]));
+    }
+  });
+  EXPECT_FALSE(native) << "a desktop's own dialog would speak the session's language";
+  ASSERT_EQ(row.size(), 4);
+  EXPECT_EQ(row[1], QString::fromUtf8("5 バイト"));
+  EXPECT_EQ(row[3], QString::fromUtf8("2026/12/20 9:30"));
+  for (const auto& [width, needed] : widths) EXPECT_GT(width, needed);
+}
+
+}  // namespace
+}  // namespace verify

@@ -1,45 +1,24 @@
 #include "comparison.h"
 #include "line_pairs.h"
-#include "log_header.h"
 #include "log_saving.h"
-#include "pacer.h"
-#include "recorded_inputs.h"
 #include "run_failure.h"
 #include "texts.h"
 
 namespace verify {
 namespace {
 
-Column CountCharsOfLine(InputFile& file) {
-  Column count = 0;
-  for (cp932::Char c; file.NextChar(c);) ++count;
-  return count;
-}
+// Only whether some pair of lines differs in length; the log of which ones
+// is made again if the operator saves it.
+class LengthCheck {
+ public:
+  static constexpr bool kLengthsOnly = true;
 
-// Reads both files in step and logs every line pair of unequal length.
-void CompareLineLengths(Comparison& run) {
-  CompareState& state = run.state;
-  static const std::string kEntry = cp932::Encode(texts::kColumnCountDiffers) + "\r\n";
-  OpenRecordedInputs(run);
-  InputFile& a = run.files.Input(TextFiles::kFileA);
-  InputFile& b = run.files.Input(TextFiles::kFileB);
-  Pacer pacer(run.services, a.size());
-  LineNumber line = 0;
-  while (!a.AtEnd()) {
-    line += SkipEqualLines(a, b, nullptr, pacer);
-    if (a.AtEnd()) break;
-    if (b.AtEnd()) throw FileError(FileError::Kind::PastEnd, state.FileBPath);
-    ++line;
-    if (CountCharsOfLine(a) != CountCharsOfLine(b)) {
-      state.ColLog.AppendNumber(line);
-      state.ColLog.Append(kEntry);
-      state.ColsMatch = false;
-    }
-    pacer.Step(a.consumed());
-  }
-  ExpectInputsReadAsRecorded(run);
-  run.files.CloseAll();
-}
+  void Equal(std::string_view) {}
+  void LengthsDiffer() { lengths_differ = true; }
+  void LineEnd() {}
+
+  bool lengths_differ = false;
+};
 
 }  // namespace
 
@@ -48,9 +27,10 @@ void CheckColumnCounts(Comparison& run) {
   Services& ui = run.services;
   ui.PumpEvents();
   state.ColsMatch = true;
-  state.ColLog.Assign(LogHeader(state.FileAPath, state.FileBPath));
   try {
-    CompareLineLengths(run);
+    LengthCheck check;
+    WalkInputs(run, check);
+    state.ColsMatch = !check.lengths_differ;
   } catch (const FileError& failure) {
     EndRunAfterFailure(run, failure);
   }
@@ -69,7 +49,7 @@ void CheckColumnCounts(Comparison& run) {
       Answer::OK) {
     ui.cd1().FileName = std::string(texts::kColumnLogName);
     // After a failed check the pointer stays busy until the end.
-    SaveLogAs(run, state.ColLog, TextFiles::kOutput, true);
+    SaveLogAs(run, WriteColumnLog, TextFiles::kOutput, true);
   }
   ui.EndProgram();
 }

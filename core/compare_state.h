@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "log_text.h"
 #include "text_files.h"
 
 namespace verify {
@@ -18,12 +17,8 @@ enum class RunOutcome {
 };
 
 struct CompareState {
-  // The logs spill through the same system calls as the text files.
-  explicit CompareState(Io& io = SystemIo()) : ColLog(io), DiffLog(io) {}
-
-  LogText ColLog;  // code page 932 bytes
+  // The logs are not kept: they are made again from the files when saved.
   bool ColsMatch = false;
-  LogText DiffLog;  // code page 932 bytes
   bool DataMatch = false;
   std::string FileAPath;  // UTF-8, exactly as entered or chosen
   std::string FileBPath;

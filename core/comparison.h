@@ -11,8 +11,7 @@
 namespace verify {
 
 struct Comparison {
-  explicit Comparison(Services& services_, Io& io = SystemIo())
-      : state(io), files(io), services(services_) {}
+  explicit Comparison(Services& services_, Io& io = SystemIo()) : files(io), services(services_) {}
 
   CompareState state;
   TextFiles files;
@@ -35,13 +34,14 @@ void CheckColumnCounts(Comparison& run);
 // program unless the answer is OK.
 void ConfirmContinue(Comparison& run);
 
-// The data comparison: writes the marked copy, builds DiffLog, then loads
-// and shows frmEnd.
+// The data comparison: writes the marked copy, counts the differing lines,
+// then loads and shows frmEnd.
 void CompareData(Comparison& run);
 
-// Builds EndText (and reduces DiffLog when nothing differed).
+// Builds EndText.
 void ComposeSummary(Comparison& run);
-// Asks for a name and saves DiffLog there.
+// Asks for a name and saves the data log there, made by comparing the
+// files again.
 void SaveDiffLog(Comparison& run);
 
 }  // namespace verify

@@ -1,121 +1,76 @@
 #include "comparison.h"
 #include "line_pairs.h"
-#include "log_header.h"
 #include "marked_copy_path.h"
-#include "pacer.h"
-#include "recorded_inputs.h"
 #include "run_failure.h"
-#include "texts.h"
 
 namespace verify {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Writes equal lines of File A to the marked copy, each ended by CR LF.
-class MarkedCopySink final : public EqualLinesSink {
- public:
-  explicit MarkedCopySink(OutputFile& out) : out_(out) {}
-
-  void EqualLines(std::string_view bytes, bool crlf_only) override {
-    if (crlf_only) {
-      out_.Write(bytes);
-      return;
+// Writes File A's bytes with every line end as CR LF: in stretches between
+// the line ends that are not CR LF already.
+void WriteWithCrLf(OutputFile& out, std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t from = 0;
+  for (std::size_t at = 0;;) {
+    at += FindLineEnd(data + at, bytes.size() - at);
+    if (at == bytes.size()) break;
+    if (line_pairs::LineEndSize(bytes, at) == 2) {
+      at += 2;
+      continue;
     }
-    while (!bytes.empty()) {
-      std::size_t stop = bytes.find_first_of("\r\n");
-      out_.Write(bytes.substr(0, stop));
-      out_.Write(kLineEnd);
-      if (stop == std::string_view::npos) return;
-      bool crlf = bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n';
-      bytes.remove_prefix(stop + (crlf ? 2 : 1));
+    out.Write(bytes.substr(from, at - from));
+    out.Write(kLineEnd);
+    from = ++at;
+  }
+  out.Write(bytes.substr(from));
+}
+
+// Writes the marked copy and counts the line pairs that differ.
+class MarkedCopy {
+ public:
+  static constexpr bool kLengthsOnly = false;
+
+  explicit MarkedCopy(OutputFile& out) : out_(out) {}
+
+  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
+  void Chars(const cp932::Char& a, const cp932::Char& b) {
+    if (cp932::SameChar(a, b)) {
+      out_.Write(a.view());
+    } else {
+      out_.Write("*");
+      line_differs_ = true;
     }
   }
+  // A longer line of File B makes the pair unequal, though no column of File A differs.
+  void LengthsDiffer() { line_differs_ = true; }
+  void LineEnd() {
+    out_.Write(kLineEnd);
+    differing_lines += line_differs_;
+    line_differs_ = false;
+  }
+
+  LineNumber differing_lines = 0;
 
  private:
   OutputFile& out_;
+  bool line_differs_ = false;
 };
-
-// The case of a line: lines 1 to k are case 1, k+1 to 2k case 2, and so on.
-LineNumber CaseOf(LineNumber line, int case_lines) { return (line + case_lines - 1) / case_lines; }
-
-void AppendDifference(LogText& log, LineNumber line, LineNumber case_number, Column column,
-                      const cp932::Char& a, const cp932::Char& b) {
-  static const std::string kLine = cp932::Encode(texts::kEntryLine);
-  static const std::string kCase = cp932::Encode(texts::kEntryCase);
-  static const std::string kColumn = cp932::Encode(texts::kEntryColumn) + "\r\n";
-  static const std::string kValueA = cp932::Encode(texts::kEntryValueA);
-  static const std::string kValueB = cp932::Encode(texts::kEntryValueB);
-  log.AppendNumber(line);
-  log.Append(kLine);
-  log.AppendNumber(case_number);
-  log.Append(kCase);
-  log.AppendNumber(column);
-  log.Append(kColumn);
-  log.Append(kValueA);
-  log.Append(a.view());
-  log.Append(kValueB);
-  log.Append(b.view());
-  log.Append("\r\n\r\n");
-}
-
-// Compares one line pair whose bytes differ, character by character over
-// File A's line; writes the marked line and logs each differing character.
-void CompareLinePair(CompareState& state, InputFile& a, InputFile& b, OutputFile& out,
-                     LineNumber line) {
-  bool differs = false;
-  bool b_has_more = true;  // File B's line is not used up yet
-  Column column = 0;
-  cp932::Char char_a, char_b;
-  while (a.NextChar(char_a)) {
-    ++column;
-    if (b_has_more && !b.NextChar(char_b)) b_has_more = false;
-    if (b_has_more && cp932::SameChar(char_a, char_b)) {
-      out.Write(char_a.view());
-      continue;
-    }
-    differs = true;
-    AppendDifference(state.DiffLog, line, CaseOf(line, state.CaseLines), column, char_a,
-                     b_has_more ? char_b : cp932::Char{});
-    out.Write("*");
-  }
-  // A longer line of File B makes the pair unequal, though no column of File A differs.
-  if (b_has_more && b.NextChar(char_b)) {
-    differs = true;
-    while (b.NextChar(char_b)) {
-    }
-  }
-  out.Write(kLineEnd);
-  if (differs) {
-    state.DataMatch = false;
-    ++state.DiffLineCount;
-  }
-}
 
 void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
   TextFiles& files = run.files;
-  OpenRecordedInputs(run);
   state.OutPath = MarkedCopyPathFor(state.FileAPath);
   // Written beside the old marked copy and put in its place once complete.
   files.OpenReplacement(state.OutPath, TextFiles::kOutput);
-  InputFile& a = files.Input(TextFiles::kFileA);
-  InputFile& b = files.Input(TextFiles::kFileB);
-  OutputFile& out = files.Output(TextFiles::kOutput);
-  MarkedCopySink equal_lines(out);
-  Pacer pacer(run.services, a.size());
-  LineNumber line = 0;
-  while (!a.AtEnd()) {
-    line += SkipEqualLines(a, b, &equal_lines, pacer);
-    if (a.AtEnd()) break;
-    if (b.AtEnd()) throw FileError(FileError::Kind::PastEnd, state.FileBPath);
-    CompareLinePair(state, a, b, out, ++line);
-    pacer.Step(a.consumed());
-  }
-  // Before the marked copy takes its name: a result of changed files is none.
-  ExpectInputsReadAsRecorded(run);
+  MarkedCopy marked_copy(files.Output(TextFiles::kOutput));
+  // Checks the inputs before the marked copy takes its name: a result of
+  // changed files is none.
+  WalkInputs(run, marked_copy);
   files.CloseFile(TextFiles::kOutput);
-  files.CloseAll();
+  state.DiffLineCount = marked_copy.differing_lines;
+  state.DataMatch = marked_copy.differing_lines == 0;
 }
 
 }  // namespace
@@ -127,7 +82,6 @@ void CompareData(Comparison& run) {
   ui.PumpEvents();
   state.DataMatch = true;
   state.DiffLineCount = 0;
-  state.DiffLog.Assign(LogHeader(state.FileAPath, state.FileBPath) + "\r\n");
   try {
     CompareAllLines(run);
   } catch (const FileError& failure) {

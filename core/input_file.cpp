@@ -105,9 +105,9 @@ void InputFile::ReadLine(std::string& line) {
   line.clear();
   for (;;) {
     std::string_view window = Window();
-    std::size_t stop = window.find_first_of("\r\n");
+    std::size_t stop = FindLineEnd(buffer_.get() + begin_, window.size());
     line.append(window.substr(0, stop));
-    if (stop != std::string_view::npos) {
+    if (stop < window.size()) {
       Consume(stop);
       ConsumeLineEnd();
       return;
@@ -117,19 +117,24 @@ void InputFile::ReadLine(std::string& line) {
   }
 }
 
-bool InputFile::NextChar(cp932::Char& c) {
+InputFile::Next InputFile::Peek(cp932::Char& c) {
   std::size_t available = Fill(2);
-  if (available == 0) return false;
+  if (available == 0) return Next::End;
   const unsigned char* data = buffer_.get() + begin_;
-  if (data[0] == '\r' || data[0] == '\n') {
-    ConsumeLineEnd();
-    return false;
-  }
+  if (data[0] == '\r' || data[0] == '\n') return Next::LineEnd;
   c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
   c.bytes[0] = data[0];
   c.bytes[1] = c.size == 2 ? data[1] : 0;
-  Consume(c.size);
-  return true;
+  return Next::Char;
+}
+
+void InputFile::SkipToLineEnd() {
+  while (Fill(kBlockSize) > 0) {
+    std::size_t size = end_ - begin_;
+    std::size_t stop = FindLineEnd(buffer_.get() + begin_, size);
+    Consume(stop);
+    if (stop < size) return;
+  }
 }
 
 LineNumber InputFile::CountRemainingLines() {

@@ -56,7 +56,41 @@ std::size_t CountVector(const unsigned char*, std::size_t begin, std::size_t, Co
 }
 #endif
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at `data` that is a CR or an LF.
+unsigned LineEndMask(const unsigned char* data) {
+  __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')),
+                              _mm_cmpeq_epi8(here, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(ends));
+}
+#endif
+
+bool IsLineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+
 }  // namespace
+
+std::size_t FindLineEnd(const unsigned char* data, std::size_t size) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; size - i >= 16; i += 16) {
+    if (unsigned mask = LineEndMask(data + i)) return i + __builtin_ctz(mask);
+  }
+#endif
+  while (i < size && !IsLineEnd(data[i])) ++i;
+  return i;
+}
+
+std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
+  std::size_t i = size;
+#if defined(__SSE2__)
+  for (; i >= 16; i -= 16) {
+    if (unsigned mask = LineEndMask(data + i - 16)) return i - 16 + 32 - __builtin_clz(mask);
+  }
+#endif
+  while (i > 0 && !IsLineEnd(data[i - 1])) --i;
+  return i;
+}
 
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {
   Counts counts;

@@ -16,4 +16,11 @@ struct LineEndCount {
 // so that an LF first in `data` completes that line end instead.
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr = false);
 
+// The offset of the first CR or LF in `data[0, size)`, or `size` if none.
+// Neither byte is ever part of a two-byte character, so no decoding is needed.
+std::size_t FindLineEnd(const unsigned char* data, std::size_t size);
+
+// The offset just past the last CR or LF in `data[0, size)`, or 0 if none.
+std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size);
+
 }  // namespace verify

@@ -1,7 +1,6 @@
 #include "log_saving.h"
 
 #include "log_encoding.h"
-#include "pacer.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "texts.h"
@@ -9,25 +8,30 @@
 namespace verify {
 namespace {
 
-void WriteLog(Comparison& run, const LogText& log, int number, const std::string& path,
+// Hands the log on through the conversion to the chosen encoding.
+class EncodedLogOutput final : public LogOutput {
+ public:
+  explicit EncodedLogOutput(LogEncoder& encoder) : encoder_(encoder) {}
+  void Write(std::string_view bytes) override { encoder_.Write(bytes); }
+
+ private:
+  LogEncoder& encoder_;
+};
+
+void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
               LogEncoding encoding) {
   run.files.OpenReplacement(path, number);
-  LogEncoder out(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
-  Pacer pacer(run.services, log.size());
-  std::uint64_t written = 0;
-  log.ForEachPiece([&](std::string_view piece) {
-    out.Write(piece);
-    written += piece.size();
-    pacer.Step(written);
-  });
-  out.Write("\r\n");
-  out.Finish();
+  LogEncoder encoder(encoding,
+                     [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
+  EncodedLogOutput out(encoder);
+  write(run, out);
+  encoder.Finish();
   run.files.CloseFile(number);
 }
 
 }  // namespace
 
-bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dialog) {
+bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog) {
   Services& ui = run.services;
   CommonDialog& dialog = ui.cd1();
   dialog.Filter = std::string(texts::kLogFilter);
@@ -40,7 +44,7 @@ bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dia
         dialog.FilterIndex == texts::kLogFilterUtf8 ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
     ui.SetBusy(true);
     try {
-      WriteLog(run, log, number, dialog.FileName, encoding);
+      WriteLog(run, write, number, dialog.FileName, encoding);
       run.state.LogSaveFailed = false;
       ui.SetBusy(busy_at_dialog);
       return true;

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "comparison.h"
+#include "log_writing.h"
 
 namespace verify {
 
+// Writes a log's whole content, comparing the files again where it needs to.
+using LogWriter = void (*)(Comparison& run, LogOutput& out);
+
 // Asks for a name with the save dialog, whose FileName the caller has
-// preset, and writes `log` and one more line end there, in the encoding of
-// the file type chosen. A file that cannot be written is reported and the
+// preset, and writes there what `write` makes, in the encoding of the file
+// type chosen. A file that cannot be written is reported and the
 // dialog asked again; a cancelled dialog writes nothing. True when the log
 // was saved. The pointer is busy while the log is written and off during the
 // message; over the dialog it is as `busy_at_dialog` says.
-bool SaveLogAs(Comparison& run, const LogText& log, int number, bool busy_at_dialog);
+bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog);
 
 }  // namespace verify

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "comparison.h"
-#include "cp932.h"
 #include "log_saving.h"
 #include "texts.h"
 
@@ -13,7 +12,6 @@ void ComposeSummary(Comparison& run) {
   text.assign(texts::kSummaryDone).append("\r\n");
   if (state.DataMatch) {
     text.append(texts::kNoDifferences).append("\r\n");
-    state.DiffLog.Assign(cp932::Encode(texts::kNoDifferences));
   } else {
     text.append(texts::kDifferencesBefore)
         .append(std::to_string(state.DiffLineCount))
@@ -28,7 +26,7 @@ void ComposeSummary(Comparison& run) {
 void SaveDiffLog(Comparison& run) {
   CommonDialog& dialog = run.services.cd1();
   dialog.FileName = std::string(texts::kDataLogName);
-  SaveLogAs(run, run.state.DiffLog, TextFiles::kDataLog, false);
+  SaveLogAs(run, WriteDataLog, TextFiles::kDataLog, false);
 }
 
 }  // namespace verify

@@ -72,9 +72,14 @@ class InputFile {
   bool AtEnd() { return Fill(1) == 0; }
   // The next line into `line`, without its line end. Throws PastEnd at the end.
   void ReadLine(std::string& line);
-  // Reads the next character of the current line into `c`; at the end of the
-  // line consumes its line end and returns false.
-  bool NextChar(cp932::Char& c);
+
+  enum class Next { End, LineEnd, Char };
+  // What the window starts with; a character is read into `c`, not consumed.
+  Next Peek(cp932::Char& c);
+  // Consumes a line end at the window's start, if there is one.
+  bool ConsumeLineEnd();
+  // Consumes the rest of the current line, up to its line end.
+  void SkipToLineEnd();
   // The number of lines from here to the end, without decoding; consumes them.
   LineNumber CountRemainingLines();
 
@@ -94,8 +99,6 @@ class InputFile {
 
  private:
   std::size_t Refill(std::size_t wanted);
-  // Consumes a line end at the window's start, if there is one.
-  bool ConsumeLineEnd();
 
   Io& io_;
   std::string path_;

@@ -1,6 +1,7 @@
-// Any bytes as File A, and File B as a copy with some bytes changed: the
-// three stages' ways of reading yield the same lines, and the marked copy
-// keeps File A's own bytes for every character it keeps.
+// Any bytes as File A, and File B as a copy with some bytes and line ends
+// changed, after a long line across the first block's end or not: the
+// stages' ways of reading yield the same lines, and the marked copy keeps
+// File A's own bytes for every character it keeps.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -41,10 +42,35 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-class CollectingSink final : public EqualLinesSink {
+// File A's lines as the walk passes them on, and the lines whose lengths it
+// finds unequal.
+template <bool kLengths>
+class Rebuilt {
  public:
-  std::string bytes;
-  void EqualLines(std::string_view piece, bool) override { bytes.append(piece); }
+  static constexpr bool kLengthsOnly = kLengths;
+
+  void Equal(std::string_view a) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != '\r' && a[i] != '\n') {
+        line_ += a[i];
+        continue;
+      }
+      if (a[i] == '\r' && i + 1 < a.size() && a[i + 1] == '\n') ++i;
+      LineEnd();
+    }
+  }
+  void Chars(const cp932::Char& a, const cp932::Char&) { line_.append(a.view()); }
+  void LengthsDiffer() { unequal.push_back(static_cast<LineNumber>(lines.size()) + 1); }
+  void LineEnd() {
+    lines.push_back(line_);
+    line_.clear();
+  }
+
+  std::vector<std::string> lines;
+  std::vector<LineNumber> unequal;
+
+ private:
+  std::string line_;
 };
 
 struct EndedProgram {};
@@ -86,11 +112,7 @@ std::string ReadWhole(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string CharsOfLine(InputFile& file) {
-  std::string line;
-  for (cp932::Char c; file.NextChar(c);) line.append(c.view());
-  return line;
-}
+std::size_t CharCount(const std::string& line) { return cp932::CountChars(line); }
 
 // ReadLine, CountRemainingLines and the walk of the later stages over A.
 void CheckReadings(const std::string& a, const std::string& path_a, const std::string& path_b) {
@@ -109,21 +131,30 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
     Fail("CountRemainingLines");
   }
 
-  InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+  // The walk in both of its modes: content rebuilds File A's lines; lengths
+  // alone find the pairs of unequal length, content those where B's is longer.
   Headless ui;
-  Pacer pacer(ui, walk_a.size());
-  std::vector<std::string> walked;
-  while (!walk_a.AtEnd()) {
-    CollectingSink sink;
-    LineNumber skipped = SkipEqualLines(walk_a, walk_b, &sink, pacer);
-    std::vector<std::string> equal = SplitLines(sink.bytes);
-    if (static_cast<LineNumber>(equal.size()) != skipped) Fail("SkipEqualLines count");
-    walked.insert(walked.end(), equal.begin(), equal.end());
-    if (walk_a.AtEnd()) break;
-    walked.push_back(CharsOfLine(walk_a));
-    if (!walk_b.AtEnd()) CharsOfLine(walk_b);
+  Pacer pacer(ui, a.size());
+  std::vector<std::string> lines_b = SplitLines(ReadWhole(path_b));
+  std::vector<LineNumber> unequal, b_longer;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    std::size_t chars_a = CharCount(expected[i]), chars_b = CharCount(lines_b.at(i));
+    if (chars_a != chars_b) unequal.push_back(static_cast<LineNumber>(i) + 1);
+    if (chars_a < chars_b) b_longer.push_back(static_cast<LineNumber>(i) + 1);
   }
-  if (walked != expected) Fail("SkipEqualLines and NextChar");
+  {
+    InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+    Rebuilt<false> content;
+    WalkLinePairs(walk_a, walk_b, content, pacer);
+    if (content.lines != expected) Fail("the walk's lines of File A");
+    if (content.unequal != b_longer) Fail("the walk's longer lines of File B");
+  }
+  {
+    InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+    Rebuilt<true> lengths;
+    WalkLinePairs(walk_a, walk_b, lengths, pacer);
+    if (lengths.unequal != unequal) Fail("the walk's lines of unequal length");
+  }
 }
 
 // Every character of a marked line is A's own bytes or "*".
@@ -158,19 +189,52 @@ void CheckMarkedCopy(const std::string& a, const std::string& b, const std::stri
   }
 }
 
+// File B as File A with some bytes changed, never into or out of a line
+// end, and some line ends changed to CR LF or LF, so that the lines still
+// pair up.
+std::string MutatedCopy(const std::string& a, std::uint8_t salt) {
+  std::string b;
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c != '\r' && c != '\n') {
+      char changed = static_cast<char>(c ^ (1 + salt % 3));
+      bool change = (i * 7 + salt) % 13 == 0 && salt % 4 != 0;
+      b += change && changed != '\r' && changed != '\n' ? changed : c;
+      continue;
+    }
+    std::size_t end = c == '\r' && i + 1 < a.size() && a[i + 1] == '\n' ? 2 : 1;
+    const char* other_end = (line + salt) % 2 ? "\r\n" : "\n";
+    // An LF after a CR would join two line ends into one.
+    bool joins = other_end[0] == '\n' && !b.empty() && b.back() == '\r';
+    if ((line++ * 5 + salt) % 7 == 0 && salt % 8 >= 4 && !joins) {
+      b += other_end;
+    } else {
+      b.append(a, i, end);
+    }
+    i += end - 1;
+  }
+  return b;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::uint8_t salt = data[0];
   std::string a(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::string b = a;
-  // Change some bytes, never into or out of a line end, so the line counts agree.
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    if ((i * 7 + salt) % 13 != 0 || salt % 4 == 0) continue;
-    char changed = static_cast<char>(b[i] ^ (1 + salt % 3));
-    auto is_end = [](char c) { return c == '\r' || c == '\n'; };
-    if (!is_end(b[i]) && !is_end(changed)) b[i] = changed;
+  std::string b = MutatedCopy(a, salt);
+  if (salt & 0x80) {
+    // A long line of two-byte characters shared by both files, so that what
+    // follows crosses the end of the first block at a few bytes' offset,
+    // and a character may be cut by it.
+    std::size_t prefix = InputFile::kCapacity - salt % 16;
+    std::string line;
+    if (salt & 0x40) line += 'x';
+    while (line.size() < prefix) line += "\x88\x9f";
+    line.resize(prefix);
+    a.insert(0, line);
+    b.insert(0, line);
   }
   std::string path_a = Folder() + "a.txt", path_b = Folder() + "b.txt";
   WriteFile(path_a, a);

@@ -16,6 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::Harness;
 using testing::LargePair;
+using testing::LogContent;
 using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::TempFolder;
@@ -41,8 +42,10 @@ class PacedStages : public ::testing::Test {
       outcome.ended = true;
     }
     outcome.marked_copy = ReadFile(folder / "cmp_out.txt");
-    outcome.diff_log = h.run.state.DiffLog.str();
-    outcome.col_log = h.run.state.ColLog.str();
+    if (!outcome.ended) {
+      outcome.diff_log = LogContent(h.run, WriteDataLog);
+      outcome.col_log = LogContent(h.run, WriteColumnLog);
+    }
     outcome.diff_lines = h.run.state.DiffLineCount;
     return outcome;
   }

@@ -13,6 +13,7 @@ namespace verify {
 namespace {
 
 using testing::Harness;
+using testing::LogContent;
 using testing::PairMaker;
 using testing::ReadFile;
 using testing::TempFolder;
@@ -98,16 +99,18 @@ void CheckAgainstReference(const std::string& a, const std::string& b, int case_
     for (LineNumber line : expected.unequal_lengths) {
       entries += std::to_string(line) + cp932::Encode("行目の列数が違います。\r\n");
     }
-    std::string log = h.run.state.ColLog.str();
+    std::string log = LogContent(h.run, WriteColumnLog);
     ASSERT_FALSE(expected.unequal_lengths.empty());
-    EXPECT_EQ(log.substr(log.find("\r\n", log.find("\r\n") + 2) + 2), entries);
+    EXPECT_EQ(log.substr(log.find("\r\n", log.find("\r\n") + 2) + 2), entries + "\r\n");
   }
 
   CompareData(h.run);
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), expected.marked_copy);
-  std::string log = h.run.state.DiffLog.str();
-  std::size_t header_end = log.find("\r\n\r\n") + 4;
-  EXPECT_EQ(log.substr(header_end), expected.log_entries);
+  if (expected.differing_lines > 0) {
+    std::string log = LogContent(h.run, WriteDataLog);
+    std::size_t header_end = log.find("\r\n\r\n") + 4;
+    EXPECT_EQ(log.substr(header_end), expected.log_entries + "\r\n");
+  }
   EXPECT_EQ(h.run.state.DiffLineCount, expected.differing_lines);
   EXPECT_EQ(h.run.state.DataMatch, expected.differing_lines == 0);
 }

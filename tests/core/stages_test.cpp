@@ -17,6 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::Harness;
+using testing::LogContent;
 using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::TempFolder;
@@ -129,8 +130,8 @@ TEST_F(Stages, FirstLineAndEmptyLinesAreCounted) {
   Prepare("a\r\n\r\n\r\nxy\r\n", "ab\r\n\r\n\r\nx\r\n");
   h.ui.answers = {Answer::Cancel};
   EXPECT_FALSE(Returns(CheckColumnCounts));
-  EXPECT_EQ(h.run.state.ColLog.str(),
-            Header() + Sjis("1行目の列数が違います。\r\n4行目の列数が違います。\r\n"));
+  EXPECT_EQ(LogContent(h.run, WriteColumnLog),
+            Header() + Sjis("1行目の列数が違います。\r\n4行目の列数が違います。\r\n\r\n"));
 }
 
 TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
@@ -156,7 +157,7 @@ TEST_F(Stages, DataComparisonWorkedExample) {
       "2行目(1人目)の3列目が違います。\r\n    ファイルAの値:3    ファイルBの値:9\r\n\r\n"
       "3行目(2人目)の2列目が違います。\r\n    ファイルAの値:y    ファイルBの値:q\r\n\r\n"
       "3行目(2人目)の3列目が違います。\r\n    ファイルAの値:z    ファイルBの値:w\r\n\r\n");
-  EXPECT_EQ(h.run.state.DiffLog.str(), Header() + entries);
+  EXPECT_EQ(LogContent(h.run, WriteDataLog), Header() + entries + "\r\n");
   EXPECT_FALSE(h.run.state.DataMatch);
   EXPECT_EQ(h.run.state.DiffLineCount, 2);
   EXPECT_FALSE(h.run.files.AnyOpen());
@@ -181,7 +182,7 @@ TEST_F(Stages, IdenticalFilesGiveAnUnchangedCopyAndTheOneSentenceLog) {
   CompareData(h.run);
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), content + "\r\n");
   EXPECT_TRUE(h.run.state.DataMatch);
-  EXPECT_EQ(h.run.state.DiffLog.str(), Header() + "\r\n");
+  EXPECT_EQ(LogContent(h.run, WriteDataLog), Sjis("ファイルに違いはありませんでした。\r\n"));
 
   ComposeSummary(h.run);
   EXPECT_EQ(h.run.state.EndText,
@@ -211,7 +212,7 @@ TEST_F(Stages, CharactersAreComparedAsCharacters) {
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"),
             Sjis("あ") + "*\r\n\xed\x40x\r\nA*\r\n**\r\nsame\r\n");
   EXPECT_EQ(h.run.state.DiffLineCount, 3);
-  std::string log = h.run.state.DiffLog.str();
+  std::string log = LogContent(h.run, WriteDataLog);
   EXPECT_NE(
       log.find(Sjis("1行目(1人目)の2列目が違います。\r\n    ファイルAの値:い    ファイルBの値:う")),
       std::string::npos);
@@ -244,7 +245,7 @@ TEST_F(Stages, CaseNumbers) {
                        "人目)の1列目が違います。\r\n    ファイルAの値:" + a[line - 1] +
                        "    ファイルBの値:" + std::to_string(line) + "\r\n\r\n");
     }
-    EXPECT_EQ(fresh.run.state.DiffLog.str(), expected) << row.case_lines;
+    EXPECT_EQ(LogContent(fresh.run, WriteDataLog), expected + "\r\n") << row.case_lines;
     EXPECT_EQ(ReadFile(files / "cmp_out.txt"), "*\r\n*\r\n*\r\n*\r\n*\r\n");
   }
 }
@@ -285,7 +286,7 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
       ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
                   Message(MessageStyle::Warning, texts::kSaveLogTitle, texts::kLogSaveFailed),
                   "busy off", SaveDialog(folder / "missing/log.txt"), "busy on", "busy off"));
-  EXPECT_EQ(ReadFile(folder / "second.txt"), h.run.state.DiffLog.str() + "\r\n");
+  EXPECT_EQ(ReadFile(folder / "second.txt"), LogContent(h.run, WriteDataLog));
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
   SaveDiffLog(h.run);

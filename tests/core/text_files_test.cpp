@@ -70,15 +70,19 @@ TEST(TextFiles, LinesCrossingBlocksReadWhole) {
   EXPECT_EQ(files.Input(2).CountRemainingLines(), 3);
 }
 
-TEST(TextFiles, NextCharSplitsTwoByteCharacters) {
+TEST(TextFiles, PeekSplitsTwoByteCharacters) {
   TempFolder folder;
   // Three two-byte characters, a lead byte without a trail, a half-width katakana.
   std::string path = folder.Write("a.txt", "\x82\xa0\x88\x9f\x81\x40\x81 \xb1\r\nnext");
   TextFiles files;
   files.OpenInput(path, 1);
+  InputFile& file = files.Input(1);
   std::vector<std::string> chars;
-  for (cp932::Char c; files.Input(1).NextChar(c);) chars.emplace_back(c.view());
+  for (cp932::Char c; file.Peek(c) == InputFile::Next::Char; file.Consume(c.size)) {
+    chars.emplace_back(c.view());
+  }
   EXPECT_THAT(chars, ElementsAreArray({"\x82\xa0", "\x88\x9f", "\x81\x40", "\x81", " ", "\xb1"}));
+  EXPECT_TRUE(file.ConsumeLineEnd());
   EXPECT_EQ(files.ReadLine(1), "next");
   EXPECT_EQ(cp932::CountChars("\x82\xa0\x88\x9f\x81\x40"), 3u);
 }

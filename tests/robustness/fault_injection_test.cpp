@@ -42,8 +42,8 @@ struct Scenario {
 // Named by its name in test listings, not dumped as bytes.
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-// Both logs grow past the point where they spill to a temporary file, so its
-// calls are among those that fail.
+// Both logs are made again from the files when they are saved, so the reads
+// of that walk are among the calls that fail.
 std::vector<Scenario> Scenarios() {
   std::string equal = cp932::Encode("同じ行 equal line\r\n");
   std::string a_line = cp932::Encode(Repeat("ア", 40) + Repeat("a", 40));

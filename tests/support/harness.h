@@ -1,8 +1,11 @@
 // One run of the core against the scripted platform.
 #pragma once
 
+#include <string>
+
 #include "comparison.h"
 #include "fake_services.h"
+#include "log_writing.h"
 #include "recorded_inputs.h"
 
 namespace verify::testing {
@@ -26,5 +29,15 @@ struct Harness {
   FakeServices ui;
   Comparison run;
 };
+
+// What saving a log would write, as `write` makes it.
+inline std::string LogContent(Comparison& run, void (*write)(Comparison&, LogOutput&)) {
+  struct Collected final : LogOutput {
+    std::string bytes;
+    void Write(std::string_view piece) override { bytes.append(piece); }
+  } out;
+  write(run, out);
+  return out.bytes;
+}
 
 }  // namespace verify::testing

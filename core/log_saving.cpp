@@ -21,8 +21,7 @@ class EncodedLogOutput final : public LogOutput {
 void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
               LogEncoding encoding) {
   run.files.OpenReplacement(path, number);
-  LogEncoder encoder(encoding,
-                     [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
+  LogEncoder encoder(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
   EncodedLogOutput out(encoder);
   write(run, out);
   encoder.Finish();

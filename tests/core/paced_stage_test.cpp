@@ -43,8 +43,11 @@ class PacedStages : public ::testing::Test {
     }
     outcome.marked_copy = ReadFile(folder / "cmp_out.txt");
     if (!outcome.ended) {
+      // The logs are made by walking the files again; what that shows is not the stage's.
+      std::size_t stage_calls = h.ui.calls.size();
       outcome.diff_log = LogContent(h.run, WriteDataLog);
       outcome.col_log = LogContent(h.run, WriteColumnLog);
+      h.ui.calls.resize(stage_calls);
     }
     outcome.diff_lines = h.run.state.DiffLineCount;
     return outcome;

@@ -3,6 +3,7 @@
 #include "log_encoding.h"
 #include "paths.h"
 #include "run_failure.h"
+#include "run_files.h"
 #include "texts.h"
 
 namespace verify {
@@ -38,7 +39,17 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
   // Beside File A, where the marked copy is too.
   std::string folder = FolderOf(run.state.FileAPath);
   dialog.InitDir = folder.empty() ? std::string("./") : std::move(folder);
+  const std::string proposed_name = dialog.FileName;
   while (dialog.ShowSave()) {
+    if (NamesRunFile(run.files.io(), dialog.FileName, run.state.FileAPath, run.state.FileBPath)) {
+      // The log would destroy an input or the result it speaks of.
+      run.state.LogSaveFailed = true;
+      ui.SetBusy(false);
+      ui.ShowMessage(texts::kLogOverRunFile, MessageStyle::Warning, texts::kSaveLogTitle);
+      ui.SetBusy(busy_at_dialog);
+      dialog.FileName = proposed_name;
+      continue;
+    }
     const LogEncoding encoding =
         dialog.FilterIndex == texts::kLogFilterUtf8 ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
     ui.SetBusy(true);

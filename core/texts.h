@@ -40,6 +40,8 @@ inline constexpr std::string_view kColumnCheckTitle = "列数比較の終了";
 inline constexpr std::string_view kAskSaveLog = "ログをファイルに保存しますか。";
 inline constexpr std::string_view kSaveLogTitle = "ログの保存";
 inline constexpr std::string_view kLogSaveFailed = "ログファイルを保存できませんでした。";
+inline constexpr std::string_view kLogOverRunFile =
+    "比較するファイルやcmp_out.txtにはログを保存できません。";
 inline constexpr std::string_view kColumnLogName = "Log.txt";
 inline constexpr std::string_view kAskContinue = "比較を続けますか。";
 inline constexpr std::string_view kConfirmTitle = "確認";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "cp932.h"
 #include "harness.h"
@@ -302,6 +303,88 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// Both logs: a name of an input or the marked copy, however spelt, is
+// refused and the dialog asked again with the proposed name; a log is
+// written only where it destroys nothing.
+TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
+  struct Row {
+    const char* log;
+    std::string proposed;
+    std::function<void(Comparison&)> save;
+  };
+  const Row rows[] = {{"column-count log", "Log.txt",
+                       [](Comparison& run) { EXPECT_THROW(CheckColumnCounts(run), ProgramEnded); }},
+                      {"data log", "log.txt", [](Comparison& run) {
+                         CompareData(run);
+                         ComposeSummary(run);
+                         SaveDiffLog(run);
+                       }}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.log);
+    TempFolder files;
+    const std::string a = files.Write("a.txt", "abc\r\n");
+    const std::string b = files.Write("b.txt", "abcd\r\n");
+    const std::string marked = files.Write("cmp_out.txt", "earlier\r\n");
+    std::filesystem::create_directory(files / "sub");
+    std::filesystem::create_hard_link(a, files / "hard.txt");
+    std::filesystem::create_symlink(b, files / "link.txt");
+    const std::vector<std::string> refused = {a,
+                                              b,
+                                              marked,
+                                              files / "./b.txt",
+                                              files / "sub/../a.txt",
+                                              files / "hard.txt",
+                                              files / "link.txt"};
+    Harness run;
+    testing::StoreInputs(run.run, a, b);
+    run.ui.answers = {Answer::OK};  // save the column-count log
+    run.ui.dialog.answers.assign(refused.begin(), refused.end());
+    run.ui.dialog.answers.push_back(files / "kept.txt");
+    row.save(run.run);
+
+    std::vector<std::string> dialogs, messages;
+    for (const std::string& call : run.ui.calls) {
+      if (call.starts_with("save dialog ")) dialogs.push_back(call);
+    }
+    EXPECT_THAT(dialogs, ElementsAreArray(std::vector<std::string>(refused.size() + 1,
+                                                                   SaveDialog(row.proposed))));
+    EXPECT_THAT(run.ui.Messages(),
+                ::testing::Contains(std::to_string(static_cast<int>(MessageStyle::Warning)) + " " +
+                                    std::string(texts::kSaveLogTitle) + ": " +
+                                    std::string(texts::kLogOverRunFile))
+                    .Times(refused.size()));
+    EXPECT_EQ(ReadFile(a), "abc\r\n");
+    EXPECT_EQ(ReadFile(b), "abcd\r\n");
+    EXPECT_THAT(ReadFile(files / "kept.txt"), ::testing::StartsWith(std::string("File A : ") + a));
+    EXPECT_FALSE(run.run.files.AnyOpen());
+  }
+}
+
+// A name cannot forge header lines: every control character shows as "?".
+TEST_F(Stages, ControlCharactersInNamesShowAsQuestionMarksInLogHeaders) {
+  struct Row {
+    std::string name, shown;
+  } rows[] = {
+      {"a\r\nFile B : forged.txt", "a??File B : forged.txt"},
+      {"a\rb", "a?b"},
+      {"a\nb", "a?b"},
+      {"tab\there\x1b[2J\x7f", "tab?here?[2J?"},
+      {"\x01\x1f漢字", "??漢字"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    TempFolder files;
+    const std::string a = files.Write(row.name, "ab\r\n");
+    const std::string b = files.Write("b" + row.name, "abc\r\n");
+    Harness run;
+    testing::StoreInputs(run.run, a, b);
+    const std::string header = Sjis("File A : " + (files / row.shown) +
+                                    "\r\nFile B : " + (files / ("b" + row.shown)) + "\r\n");
+    EXPECT_THAT(LogContent(run.run, WriteColumnLog), ::testing::StartsWith(header));
+    EXPECT_THAT(LogContent(run.run, WriteDataLog), ::testing::StartsWith(header));
+  }
 }
 
 TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {

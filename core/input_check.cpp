@@ -1,3 +1,4 @@
+#include "byte_order_mark.h"
 #include "case_lines.h"
 #include "comparison.h"
 #include "marked_copy_path.h"
@@ -28,6 +29,23 @@ bool IsMarkedCopy(Comparison& run, const std::string& path, const FileIdentity& 
   if (path == marked_copy_path) return true;
   std::optional<FileIdentity> marked_copy = IdentityOf(run.files.io(), marked_copy_path);
   return marked_copy && *marked_copy == file;
+}
+
+// A file with a byte order mark is Unicode text; the operator may still
+// know better. False when the operator cancels.
+bool ConfirmEncodings(Comparison& run) {
+  const std::pair<int, std::string_view> questions[] = {
+      {TextFiles::kFileA, texts::kFileANotShiftJis}, {TextFiles::kFileB, texts::kFileBNotShiftJis}};
+  for (const auto& [number, question] : questions) {
+    if (!StartsWithByteOrderMark(run.files.Input(number))) continue;
+    run.services.SetBusy(false);
+    if (run.services.ShowMessage(question, MessageStyle::Question, texts::kConfirmTitle) !=
+        Answer::OK) {
+      return false;
+    }
+    run.services.SetBusy(true);
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,6 +80,10 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   }
 
   try {
+    if (!ConfirmEncodings(run)) {
+      CloseAllQuietly(run.files);  // only read
+      return false;
+    }
     CheckLineCounts(run);
   } catch (const FileError& failure) {
     bool changed = failure.kind() == FileError::Kind::Changed;

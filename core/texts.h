@@ -21,6 +21,10 @@ inline constexpr std::string_view kFileErrorTitle = "ファイルエラー";
 inline constexpr std::string_view kLineCountsDiffer =
     "各ファイルの行数が違います。確認して下さい。";
 inline constexpr std::string_view kWarningTitle = "警告";
+inline constexpr std::string_view kFileANotShiftJis =
+    "ファイルAはShift_JISのテキストではないようです。このまま比較しますか。";
+inline constexpr std::string_view kFileBNotShiftJis =
+    "ファイルBはShift_JISのテキストではないようです。このまま比較しますか。";
 
 // Failures inside a running check.
 inline constexpr std::string_view kReadFailed = "ファイルの読み込み中にエラーが発生しました。";

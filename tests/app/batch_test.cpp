@@ -56,6 +56,15 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
       {"line counts differ", "a\r\nb\r\n", "a\r\n", 1, S(texts::kLineCountsDiffer) + "\n"},
       {"column counts differ", "ab\r\n", "abc\r\n", 1,
        S(texts::kColumnsDiffer) + "\n" + S(texts::kAskSaveLog) + "\n"},
+      {"byte order marks, answered OK",
+       "\xEF\xBB\xBF"
+       "abc\r\n",
+       "\xFF\xFE"
+       "abc\r\n",
+       1,
+       S(texts::kFileANotShiftJis) + "\n" + S(texts::kFileBNotShiftJis) + "\n" + columns_match +
+           S(texts::kSummaryDone) + "\nファイルに1個間違いがありました。訂正してください。\n" +
+           S(texts::kSeeLog) + "\n\n" + S(texts::kAskSaveDataLog) + "\n"},
   };
   for (const Ending& ending : endings) {
     folder.Write("a.txt", ending.a);

@@ -209,5 +209,74 @@ TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
   EXPECT_EQ(testing::ReadFile(marked), Lines(2));
 }
 
+// A byte order mark of UTF-8 or UTF-16 is asked about before the line
+// counts, File A first; OK goes on, Cancel leaves nothing open.
+TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
+  using namespace std::string_literals;
+  const std::string kAskA =
+      "message " + Message(MessageStyle::Question, texts::kConfirmTitle, texts::kFileANotShiftJis);
+  const std::string kAskB =
+      "message " + Message(MessageStyle::Question, texts::kConfirmTitle, texts::kFileBNotShiftJis);
+  struct Row {
+    const char* name;
+    std::string a, b;
+    std::vector<Answer> answers;
+    std::optional<bool> passes;
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"Utf8InAGoesOn",
+       "\xEF\xBB\xBF"
+       "abc\r\n",
+       "abc\r\n",
+       {Answer::OK},
+       true,
+       {"busy on", "busy off", kAskA, "busy on"}},
+      {"Utf16LeInBCancelled",
+       "ab\r\n",
+       "\xFF\xFE"
+       "a\0b\0\r\0\n\0"s,
+       {Answer::Cancel},
+       false,
+       {"busy on", "busy off", kAskB}},
+      {"BothAskedInTurn",
+       "\xFE\xFF\0a\0\r\0\n"s,
+       "\xEF\xBB\xBF",
+       {Answer::OK, Answer::OK},
+       std::nullopt,
+       {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on"}},
+      {"ACancelledBNotAsked",
+       "\xFF\xFE",
+       "\xFF\xFE",
+       {Answer::Cancel},
+       false,
+       {"busy on", "busy off", kAskA}},
+      // Code page 932 that starts like a mark, and marks cut short, are not asked about.
+      {"NearMissesPass", "\xEF\xBB\x40\r\n", "\xEF\xBB", {}, true, {"busy on"}},
+      {"SingleBytesPass", "\xFF", "\xFE", {}, true, {"busy on"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness fresh;
+    fresh.ui.answers.assign(row.answers.begin(), row.answers.end());
+    std::optional<bool> passed;
+    try {
+      passed =
+          CheckInput(fresh.run, folder.Write("a.txt", row.a), folder.Write("b.txt", row.b), "");
+    } catch (const ProgramEnded&) {  // the line counts differ
+    }
+    EXPECT_EQ(passed, row.passes);
+    std::vector<std::string> calls = fresh.ui.calls;
+    if (!row.passes.has_value())
+      calls.resize(row.calls.size());  // the line counts' warning follows
+    EXPECT_EQ(calls, row.calls);
+    EXPECT_TRUE(fresh.ui.answers.empty());
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+    if (passed == false) {
+      EXPECT_FALSE(fresh.ui.busy);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace verify

@@ -11,6 +11,7 @@ namespace {
 
 using testing::Q;
 using testing::ScreenRun;
+using testing::ShownMessage;
 
 TEST(FileLoad, StartsEmptyWithTheFocusInFileA) {
   ScreenRun run;
@@ -125,6 +126,32 @@ TEST(FileLoad, FailedInputCheckStaysOnTheScreen) {
   EXPECT_TRUE(run.IsVisible(Screen::frmFileLoad));
   EXPECT_FALSE(run.IsLoaded(Screen::frmMSG));
   EXPECT_FALSE(run.services().Busy());
+}
+
+// A file with a byte order mark: the question, then frmMSG on OK, or back
+// to frmFileLoad with its entries on Cancel.
+TEST(FileLoad, ByteOrderMarkIsAskedAboutBeforeTheLineCounts) {
+  for (Answer answer : {Answer::OK, Answer::Cancel}) {
+    ScreenRun run;
+    const std::string a = run.folder.Write("a.txt", "abc\r\n");
+    const std::string b = run.folder.Write("b.txt",
+                                           "\xEF\xBB\xBF"
+                                           "abc\r\n");
+    run.messages.Then(answer);
+    run.PassInputCheck(a, b);
+    ASSERT_EQ(run.messages.shown.size(), 1u);
+    const ShownMessage& shown = run.messages.shown[0];
+    EXPECT_EQ(shown.prompt, QString::fromUtf8(texts::kFileBNotShiftJis.data()));
+    EXPECT_EQ(shown.style, MessageStyle::Question);
+    EXPECT_EQ(shown.title, QString::fromUtf8(texts::kConfirmTitle.data()));
+    EXPECT_FALSE(shown.busy);
+    const bool goes_on = answer == Answer::OK;
+    EXPECT_EQ(run.IsVisible(Screen::frmMSG), goes_on);
+    EXPECT_EQ(run.IsVisible(Screen::frmFileLoad), !goes_on);
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), Q(b));
+    EXPECT_FALSE(run.services().Busy());
+    EXPECT_FALSE(run.program.run().files.AnyOpen());
+  }
 }
 
 TEST(FileLoad, UnequalLineCountsEndTheProgram) {

@@ -58,7 +58,11 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
       run.state.LogSaveFailed = false;
       ui.SetBusy(busy_at_dialog);
       return true;
-    } catch (const FileError&) {
+    } catch (const FileError& failure) {
+      // Another name cannot mend an input that changed or cannot be read.
+      if (failure.path() == run.state.FileAPath || failure.path() == run.state.FileBPath) {
+        EndRunAfterFailure(run, failure);
+      }
       CloseAllQuietly(run.files);  // discards the unfinished file; the target is untouched
       run.state.LogSaveFailed = true;
       ui.SetBusy(false);

@@ -58,6 +58,12 @@ void RewriteSameSize(const std::string& path) {
   }
 }
 
+void ReplaceByRename(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  std::ofstream(path + ".new", std::ios::binary) << bytes;
+  fs::rename(path + ".new", path);
+}
+
 struct Direction {
   const char* name;
   bool file_a;  // which file changes
@@ -69,16 +75,22 @@ const Direction kDirections[] = {
     {"AGrows", true, [](const std::string& p) { std::ofstream(p, std::ios::app) << "more\r\n"; }},
     {"BShrinks", false, [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 3); }},
     {"BGrows", false, [](const std::string& p) { std::ofstream(p, std::ios::app) << "more\r\n"; }},
-    {"AReplacedByRename", true,
-     [](const std::string& p) {
-       std::string bytes = ReadFile(p);
-       std::ofstream(p + ".new", std::ios::binary) << bytes;
-       fs::rename(p + ".new", p);
-     }},
+    {"AReplacedByRename", true, ReplaceByRename},
+    {"BReplacedByRename", false, ReplaceByRename},
+    {"ARewrittenWithTheSameSize", true, RewriteSameSize},
     {"BRewrittenWithTheSameSize", false, RewriteSameSize},
 };
 
-enum class Moment { DuringLineCount, BeforeColumns, DuringColumns, BeforeData, DuringData };
+// The data log is made by reading both files again when it is saved.
+enum class Moment {
+  DuringLineCount,
+  BeforeColumns,
+  DuringColumns,
+  BeforeData,
+  DuringData,
+  BeforeLogSave,
+  DuringLogSave
+};
 
 // The system, except that once armed, the second read of `path` first runs `change`.
 class ChangingIo final : public Io {
@@ -150,7 +162,13 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
       during(Moment::DuringData);
       stage = "data comparison";
       CompareData(h.run);
-      ADD_FAILURE() << "the comparison went through";
+      ComposeSummary(h.run);
+      between(Moment::BeforeLogSave);
+      during(Moment::DuringLogSave);
+      stage = "log saving";
+      h.ui.dialog.answers = {folder / "log.txt"};
+      SaveDiffLog(h.run);
+      ADD_FAILURE() << "the log was saved";
     }
   } catch (const ProgramEnded&) {
   }
@@ -159,7 +177,8 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
   // The stage that meets the change tells it, not a later one.
   const char* expected_stage = moment == Moment::DuringLineCount ? "input check"
                                : moment <= Moment::DuringColumns ? "column check"
-                                                                 : "data comparison";
+                               : moment <= Moment::DuringData    ? "data comparison"
+                                                                 : "log saving";
   EXPECT_STREQ(stage, expected_stage);
   ASSERT_FALSE(h.ui.Messages().empty());
   EXPECT_EQ(h.ui.Messages().back(),
@@ -169,7 +188,10 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
   if (input_refused) {
     EXPECT_FALSE(h.ui.busy);
   }
-  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlderMarkedCopy);
+  EXPECT_EQ(h.run.state.Outcome, RunOutcome::Trouble);
+  // The marked copy was complete before the change; no log of changed files.
+  const bool compared = moment >= Moment::BeforeLogSave;
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt") == kOlderMarkedCopy, !compared);
   EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
 }
 
@@ -185,6 +207,10 @@ std::string NameOf(Moment moment) {
       return "BeforeData";
     case Moment::DuringData:
       return "DuringData";
+    case Moment::BeforeLogSave:
+      return "BeforeLogSave";
+    case Moment::DuringLogSave:
+      return "DuringLogSave";
   }
   return "?";
 }
@@ -193,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ChangedInputs,
     ::testing::Combine(::testing::Values(Moment::DuringLineCount, Moment::BeforeColumns,
                                          Moment::DuringColumns, Moment::BeforeData,
-                                         Moment::DuringData),
+                                         Moment::DuringData, Moment::BeforeLogSave,
+                                         Moment::DuringLogSave),
                        ::testing::ValuesIn(kDirections)),
     [](const auto& info) {
       return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;

@@ -35,8 +35,11 @@ bool InputGate::eventFilter(QObject* receiver, QEvent* event) {
   QWidget* window = static_cast<QWidget*>(receiver)->window();
   auto* screen = dynamic_cast<ScreenFrame*>(window);
   if (!screen) return false;
-  if (!screen->isVisible()) return true;
-  return working_() && !dynamic_cast<ProgressScreen*>(screen);
+  const bool taken = screen->isVisible() && (!working_() || dynamic_cast<ProgressScreen*>(screen));
+  if (taken) return false;
+  // A close left accepted would still hide the screen.
+  if (event->type() == QEvent::Close) event->ignore();
+  return true;
 }
 
 }  // namespace verify

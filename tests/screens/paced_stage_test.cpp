@@ -1,11 +1,13 @@
 // The progress screens while their stage runs: a press of キャンセル or a
 // close of the frame is answered there and then; nothing else takes input;
 // what is still pending when a stage ends is dropped.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 namespace verify {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::LargePair;
 using testing::Q;
 using testing::ReadFile;
@@ -46,7 +49,10 @@ void Post(Gesture gesture, QWidget& frame, const char* button_name) {
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
       break;
     case Gesture::CloseFrame:
-      QCoreApplication::postEvent(&frame, new QCloseEvent);
+      // Through the widget's own close, which hides it unless the close is
+      // refused, as the close command of the window manager does.
+      QMetaObject::invokeMethod(
+          &frame, [&frame] { frame.close(); }, Qt::QueuedConnection);
       break;
   }
 }
@@ -100,11 +106,16 @@ void DriveClock(ScreenRun& run, std::function<void()> at_fourth) {
   });
 }
 
-std::string UndisturbedMarkedCopy() {
+struct Outputs {
+  std::string marked_copy;
+  QString summary;
+};
+
+Outputs Undisturbed() {
   ScreenRun run;
   ComeTo(run, kDataComparison);
   run.Click(Screen::frmMSG2, "cmdOK2");
-  return ReadFile(run.folder / "cmp_out.txt");
+  return {ReadFile(run.folder / "cmp_out.txt"), run.Text(Screen::frmEnd, "txtEnd")};
 }
 
 bool IsQuestionToGoOn(const testing::ShownMessage& shown) {
@@ -113,7 +124,7 @@ bool IsQuestionToGoOn(const testing::ShownMessage& shown) {
 }
 
 TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
-  const std::string undisturbed = UndisturbedMarkedCopy();
+  const Outputs undisturbed = Undisturbed();
   for (const Stage* stage : {&kColumnCheck, &kDataComparison}) {
     for (Gesture gesture : {Gesture::Click, Gesture::ReturnKey, Gesture::CloseFrame}) {
       for (Answer answer : {Answer::OK, Answer::Cancel}) {
@@ -132,6 +143,8 @@ TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
         if (answer == Answer::Cancel) {
           run.ExpectEnd([&] { run.Click(stage->before, stage->start); });
           EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), "earlier");
+          EXPECT_THAT(run.folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"))
+              << "nothing half-written is left";
           continue;
         }
         if (stage == &kColumnCheck) run.messages.Then(Answer::OK);  // the column counts agree
@@ -145,7 +158,8 @@ TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
         EXPECT_FALSE(run.end.ended);
         if (stage == &kDataComparison) {
           EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
-          EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), undisturbed);
+          EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), undisturbed.marked_copy);
+          EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"), undisturbed.summary);
         } else {
           EXPECT_TRUE(run.IsVisible(Screen::frmMSG2));
         }
@@ -191,6 +205,62 @@ TEST(PacedStage, ASecondPressWhileTheQuestionIsOpenIsNotAskedAgain) {
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
 }
 
+// A data log past its header, which names the run's own folder.
+std::string EntriesOf(const std::string& log) {
+  const std::size_t header_end = log.find("\r\n\r\n");
+  return header_end == std::string::npos ? log : log.substr(header_end);
+}
+
+// The result screen of the pair, with the data log about to be saved to `log`.
+void ComeToSaving(ScreenRun& run, const std::string& log) {
+  ComeTo(run, kDataComparison);
+  run.Click(Screen::frmMSG2, "cmdOK2");
+  ASSERT_TRUE(run.IsVisible(Screen::frmEnd));
+  run.dialogs.ThenChoose(Q(log));
+}
+
+TEST(PacedStage, SavingALargeLogProcessesEventsBusyAndTakesNoInput) {
+  std::string undisturbed_log;
+  {
+    ScreenRun run;
+    ComeToSaving(run, run.folder / "log.txt");
+    run.Click(Screen::frmEnd, "cmdYes");
+    undisturbed_log = ReadFile(run.folder / "log.txt");
+  }
+  ScreenRun run;
+  ComeToSaving(run, run.folder / "log.txt");
+  int pumps_while_writing = 0;
+  bool busy_while_writing = true;
+  auto readings = std::make_shared<int>(0);
+  run.services().UseClock([&, readings] {
+    if (run.program.run().files.IsOpen(TextFiles::kDataLog)) {
+      QWidget& screen = run.Visible(Screen::frmEnd);
+      // Handled at the next processing of events, while the log is written.
+      QMetaObject::invokeMethod(
+          &screen,
+          [&] {
+            pumps_while_writing += run.program.run().files.IsOpen(TextFiles::kDataLog);
+            busy_while_writing = busy_while_writing && QGuiApplication::overrideCursor();
+          },
+          Qt::QueuedConnection);
+      for (Gesture gesture : {Gesture::Click, Gesture::ReturnKey, Gesture::CloseFrame}) {
+        Post(gesture, screen, gesture == Gesture::Click ? "cmdNo" : "cmdYes");
+      }
+    }
+    return std::chrono::steady_clock::time_point(++*readings * std::chrono::milliseconds(60));
+  });
+  run.Click(Screen::frmEnd, "cmdYes");
+  EXPECT_GE(pumps_while_writing, 2);
+  EXPECT_TRUE(busy_while_writing);
+  EXPECT_EQ(run.dialogs.shown.size(), 1u) << "the presses while writing were not taken";
+  EXPECT_TRUE(run.messages.shown.size() == 1u) << "only the column check's";
+  EXPECT_FALSE(run.end.ended);
+  EXPECT_TRUE(run.IsVisible(Screen::frmEnd3));
+  EXPECT_FALSE(run.services().Busy());
+  EXPECT_TRUE(EntriesOf(ReadFile(run.folder / "log.txt")) == EntriesOf(undisturbed_log))
+      << "the log is whole";
+}
+
 TEST(InputGate, InputPendingWhenAStageEndsOrForAScreenThatMayNotTakeItIsDropped) {
   struct Case {
     const char* name;
@@ -205,6 +275,8 @@ TEST(InputGate, InputPendingWhenAStageEndsOrForAScreenThatMayNotTakeItIsDropped)
       {"Return at a stage's end", Screen::frmWork1, Gesture::ReturnKey, "cmdCancel", true, true},
       {"close at a stage's end", Screen::frmWork2, Gesture::CloseFrame, "cmdCancel3", true, true},
       {"click on a confirmation while busy", Screen::frmMSG2, Gesture::Click, "cmdOK2", true,
+       false},
+      {"close of the result screen while busy", Screen::frmEnd, Gesture::CloseFrame, "cmdYes", true,
        false},
       {"Return on a hidden screen", Screen::frmMSG, Gesture::ReturnKey, "cmdOK", false, true},
       {"close of a hidden screen", Screen::frmEnd3, Gesture::CloseFrame, "cmdEnd", false, true},
@@ -221,8 +293,15 @@ TEST(InputGate, InputPendingWhenAStageEndsOrForAScreenThatMayNotTakeItIsDropped)
     QCoreApplication::processEvents();
     EXPECT_TRUE(run.messages.shown.empty());
     EXPECT_FALSE(run.end.ended);
-    if (c.screen == Screen::frmMSG) EXPECT_FALSE(run.IsLoaded(Screen::frmWork1));
-    if (c.screen == Screen::frmMSG2) EXPECT_FALSE(run.IsLoaded(Screen::frmWork2));
+    if (c.screen == Screen::frmMSG) {
+      EXPECT_FALSE(run.IsLoaded(Screen::frmWork1));
+    }
+    if (c.screen == Screen::frmMSG2) {
+      EXPECT_FALSE(run.IsLoaded(Screen::frmWork2));
+    }
+    if (!c.hide_first) {
+      EXPECT_TRUE(run.IsVisible(c.screen)) << "a refused close leaves the screen";
+    }
   }
 }
 

@@ -52,6 +52,7 @@ int RunScreens(int argc, char** argv, const QStringList& files) {
   // Only EndProgram ends the program, also while no screen is visible.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(verify::AppIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral(VERIFIER_DESKTOP_ID));
 
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   QTranslator qt_texts;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks what it holds and declares, unpacks it
-# into a scratch root, validates it and starts the unpacked program once.
+# into a scratch root, validates it and starts the unpacked program, with a
+# display and without one.
 # Arguments: the cpack command, the build's CPackConfig.cmake, a scratch folder.
 set -euo pipefail
 cpack=$1 config=$2 work=$3
 app=double-entry-verifier
+app_id=invalid.double_entry_verifier.DoubleEntryVerifier
 sizes=(16 22 24 32 48 64 128 256)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,8 +22,11 @@ deb=${debs[0]}
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 expected=(
   "./usr/bin/$app"
-  "./usr/share/applications/$app.desktop"
+  "./usr/share/applications/$app_id.desktop"
+  "./usr/share/metainfo/$app_id.metainfo.xml"
+  "./usr/share/icons/hicolor/scalable/apps/$app.svg"
   "./usr/share/man/man1/$app.1.gz"
+  "./usr/share/man/ja/man1/$app.1.gz"
   "./usr/share/doc/$app/copyright"
   "./usr/share/doc/$app/changelog.gz"
 )
@@ -50,22 +55,46 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin/$app
-desktop=$root/usr/share/applications/$app.desktop
+desktop=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 
 # Each icon is the size its folder says.
 for s in "${sizes[@]}"; do
   png=$root/usr/share/icons/hicolor/${s}x${s}/apps/$app.png
   file -b "$png" | grep -q "^PNG image data, $s x $s," || fail "$png: $(file -b "$png")"
 done
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app.svg
+file -b "$svg" | grep -q "^SVG Scalable Vector Graphics image" || fail "$svg: $(file -b "$svg")"
 
 # The menu entry validates and names the packaged program and icon.
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec)" = "$app" ] || fail "Exec is $(entry Exec)"
+[ "$(entry Exec)" = "$app %F" ] || fail "Exec is $(entry Exec)"
 [ "$(entry Icon)" = "$app" ] || fail "Icon is $(entry Icon)"
 grep -q '^Categories=.*Utility;' "$desktop" || fail "not in Utility"
 for key in 'Name\[ja\]' 'Comment\[ja\]'; do
   [ -n "$(entry "$key")" ] || fail "desktop entry lacks $key"
+done
+
+# The metainfo validates, names this menu entry and the program, and tells
+# the packaged version.
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch $app_id.desktop"
+grep -qF "<binary>$app</binary>" "$metainfo" || fail "metainfo does not provide $app"
+version=$(dpkg-deb --field "$deb" Version)
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo lacks release $version"
+
+# Both manual pages tell the batch mode and its exit statuses.
+for page in man/man1 man/ja/man1; do
+  text=$(zcat "$root/usr/share/$page/$app.1.gz")
+  for option in '\-\-batch' '\-\-log\-encoding'; do
+    grep -qF -e "$option" <<<"$text" || fail "$page/$app.1 lacks $option"
+  done
+  for status in 0 1 2; do
+    grep -qxF ".B $status" <<<"$text" || fail "$page/$app.1 lacks exit status $status"
+  done
 done
 
 # Every library the program links resolves on this machine.
@@ -80,6 +109,21 @@ sleep 2
 kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$work/run.log"; fail "program ended at start"; }
 kill "$pid"
 wait "$pid" || true
+
+# Without a display, as from a script over ssh: help, version and the batch
+# mode answer, the screens say why they cannot start.
+nodisplay() { (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" "$@"); }
+[[ $(nodisplay --help) == *--batch* ]] || fail "--help without a display"
+[ "$(nodisplay --version)" = "$app $version" ] || fail "--version without a display"
+printf 'abc\r\n' >"$work/a.txt"
+printf 'abd\r\n' >"$work/b.txt"
+status=0
+nodisplay --batch a.txt b.txt >"$work/batch.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$work/batch.log"; fail "batch of a differing pair ended with $status"; }
+[ "$(cat "$work/cmp_out.txt")" = $'ab*\r' ] || fail "batch marked copy: $(od -c "$work/cmp_out.txt")"
+status=0
+nodisplay >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "screens without a display ended with $status"
 
 # Lintian where this machine has it: errors fail, the rest is shown.
 if command -v lintian >/dev/null; then

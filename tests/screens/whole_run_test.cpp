@@ -154,6 +154,34 @@ TEST(WholeRun, BackFromTheQuestionKeepsTheEntriesAndTheSameScreen) {
   EXPECT_FALSE(run.IsVisible(Screen::frmFileLoad));
 }
 
+// The real save dialog's answer naming File A is refused; the dialog comes
+// again beside File A with the proposed name, and the log goes elsewhere.
+TEST(WholeRun, LogOverFileAIsRefusedAndAskedAgain) {
+  ScreenRun run;
+  const std::string a = run.folder.Write("a.txt", "abc\r\n");
+  const std::string b = run.folder.Write("b.txt", "abd\r\n");
+  run.PassInputCheck(a, b);
+  run.messages.Then(Answer::OK);
+  run.Click(Screen::frmMSG, "cmdOK");
+  run.Click(Screen::frmMSG2, "cmdOK2");
+  run.dialogs.ThenChoose(Q(run.folder / "./a.txt"));
+  run.dialogs.ThenChoose(Q(run.folder / "log.txt"));
+  run.messages.Then(Answer::OK);  // the refusal
+  run.Click(Screen::frmEnd, "cmdYes");
+
+  ASSERT_EQ(run.messages.shown.size(), 2u);
+  EXPECT_EQ(run.messages.shown[1].prompt, U(texts::kLogOverRunFile));
+  EXPECT_EQ(run.messages.shown[1].style, MessageStyle::Warning);
+  EXPECT_EQ(run.messages.shown[1].title, U(texts::kSaveLogTitle));
+  EXPECT_FALSE(run.messages.shown[1].busy);
+  ASSERT_EQ(run.dialogs.shown.size(), 2u);
+  EXPECT_EQ(run.dialogs.shown[1].file_name, "log.txt");
+  EXPECT_EQ(run.dialogs.shown[1].folder, Q(run.folder / ""));
+  EXPECT_EQ(ReadFile(a), "abc\r\n");
+  EXPECT_EQ(ReadFile(run.folder / "log.txt").substr(0, 9), "File A : ");
+  EXPECT_TRUE(run.IsVisible(Screen::frmEnd3));
+}
+
 TEST(WholeRun, QuitOnTheSecondQuestionWritesNothing) {
   ScreenRun run;
   const std::string a = run.folder.Write("a.txt", "1\r\n");

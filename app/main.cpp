@@ -1,9 +1,6 @@
 // Reads the command line first, so that help, version and the batch mode
 // need no display; otherwise starts the screens on frmFileLoad.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +10,7 @@
 #include "program.h"
 #include "program_end.h"
 #include "qt_file_dialogs.h"
+#include "qt_japanese.h"
 #include "qt_message_boxes.h"
 #include "qt_text.h"
 #include "texts.h"
@@ -54,11 +52,8 @@ int RunScreens(int argc, char** argv, const QStringList& files) {
   QApplication::setWindowIcon(verify::AppIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral(VERIFIER_DESKTOP_ID));
 
-  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-  QTranslator qt_texts;
-  if (qt_texts.load(QStringLiteral("qtbase_ja"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_texts);
+  if (!verify::SpeakJapanese(app)) {
+    Print(stderr, verify::FromUtf8(verify::texts::kNoQtTranslation) + u'\n');
   }
 
   verify::QtMessageBoxes messages;

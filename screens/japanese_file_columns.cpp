@@ -7,17 +7,20 @@ namespace verify {
 
 QVariant JapaneseFileColumns::data(const QModelIndex& index, int role) const {
   const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-  const int column = index.column();
-  if (role != Qt::DisplayRole || !files || (column != kSizeColumn && column != kDateColumn)) {
-    return QIdentityProxyModel::data(index, role);
-  }
+  if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
   const QModelIndex source = mapToSource(index);
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-  if (column == kDateColumn) {
-    return japanese.toString(files->lastModified(source), QLocale::ShortFormat);
+  switch (index.column()) {
+    case kSizeColumn:
+      if (files->isDir(source)) break;  // a folder shows no size
+      return japanese.formattedDataSize(files->size(source));
+    case kTypeColumn:
+      if (files->isDir(source)) return QString::fromUtf8("フォルダー");
+      break;
+    case kDateColumn:
+      return japanese.toString(files->lastModified(source), QLocale::ShortFormat);
   }
-  if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
-  return japanese.formattedDataSize(files->size(source));
+  return QIdentityProxyModel::data(index, role);
 }
 
 }  // namespace verify

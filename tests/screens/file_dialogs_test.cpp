@@ -1,5 +1,6 @@
 // Qt's file dialogs as the program sets them up: where they start, what
-// they remember, and Japanese sizes and dates in columns wide enough.
+// they remember, and Japanese texts, sizes and dates, in an English session,
+// in columns wide enough.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,10 +8,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "qt_file_dialogs.h"
@@ -140,6 +145,58 @@ TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {
   EXPECT_EQ(row[1], QString::fromUtf8("5 バイト"));
   EXPECT_EQ(row[3], QString::fromUtf8("2026/12/20 9:30"));
   for (const auto& [width, needed] : widths) EXPECT_GT(width, needed);
+}
+
+}  // namespace
+}  // namespace verify
+
+namespace verify {
+namespace {
+
+bool HasJapanese(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+}
+
+TEST(FileDialogs, SpeakJapaneseInAnEnglishSession) {
+  ASSERT_EQ(QLocale::system().language(), QLocale::English) << "the tests' main sets LANG";
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "sub");
+  for (FileDialogRequest::Kind kind :
+       {FileDialogRequest::Kind::Open, FileDialogRequest::Kind::Save}) {
+    QStringList texts;
+    QString folder_type;
+    FileDialogRequest request = Open(Q(folder.path().string()));
+    request.kind = kind;
+    WhileOpen(request, [&](QFileDialog& dialog) {
+      dialog.setViewMode(QFileDialog::Detail);
+      for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        texts.append(dialog.findChild<QLabel*>(QString::fromLatin1(label))->text());
+      }
+      for (auto* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) texts.append(button->text());
+      }
+      auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+      QAbstractItemModel* model = details->model();
+      for (int column = 0; column < 4; ++column) {
+        texts.append(model->headerData(column, Qt::Horizontal).toString());
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndex root = details->rootIndex();
+        for (int i = 0; i < model->rowCount(root); ++i) {
+          if (model->index(i, 0, root).data().toString() == "sub")
+            folder_type = model->index(i, 2, root).data().toString();
+        }
+        return !folder_type.isEmpty();
+      }));
+    });
+    const char* which = kind == FileDialogRequest::Kind::Open ? "open: " : "save: ";
+    EXPECT_GE(texts.size(), 9) << which << texts.join(" | ").toStdString();
+    for (const QString& text : texts) {
+      EXPECT_TRUE(HasJapanese(text))
+          << which << text.toStdString() << " (is Qt's Japanese translation installed?)";
+    }
+    EXPECT_EQ(folder_type.toStdString(), "フォルダー") << which;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "qt_japanese.h"
 #include "temp_folder.h"
 
 namespace {
@@ -24,8 +25,17 @@ int main(int argc, char** argv) {
   // Settings the dialogs remember go to a scratch folder, never the user's.
   const verify::testing::TempFolder settings;
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(settings.path().string()));
+  // The screens speak Japanese whatever the session's locale; the tests run
+  // in an English session to show it (Qt reads these names itself, whether
+  // or not the system has that locale).
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"}) {
+    qunsetenv(name);
+  }
+  qputenv("LANG", "en_US.UTF-8");
   standard_handler = qInstallMessageHandler(QuietAboutThePlatform);
   QApplication app(argc, argv);
+  // As the program does; a missing translation fails the file dialog tests.
+  verify::SpeakJapanese(app);
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

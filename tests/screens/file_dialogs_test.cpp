@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "name_filters.h"
 #include "qt_file_dialogs.h"
 #include "screen_run.h"
+#include "texts.h"
 
 namespace verify {
 namespace {
@@ -101,6 +103,36 @@ TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
           .fileName();
   EXPECT_TRUE(settings_file.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")))
       << settings_file.toStdString() << " must not be the user's own settings";
+}
+
+// The log's save dialog offers Shift_JIS first and selected, and tells
+// which type the operator chose.
+TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
+  TempFolder folder;
+  const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0,
+                               QStringLiteral("log.txt"), Q(folder.path().string())};
+  QStringList offered;
+  QString selected;
+  const FileDialogResult kept = WhileOpen(
+      save,
+      [&](QFileDialog& dialog) {
+        offered = dialog.nameFilters();
+        selected = dialog.selectedNameFilter();
+      },
+      Q(folder / "log.txt"));
+  EXPECT_EQ(offered, QStringList({QString::fromUtf8("テキストファイル Shift_JIS (*.txt)"),
+                                  QString::fromUtf8("テキストファイル UTF-8 (*.txt)")}));
+  EXPECT_EQ(selected, offered.value(0));
+  EXPECT_TRUE(kept.confirmed);
+  EXPECT_EQ(kept.path, Q(folder / "log.txt"));
+  EXPECT_EQ(kept.selected_filter, 0);
+
+  const FileDialogResult utf8 = WhileOpen(
+      save, [&](QFileDialog& dialog) { dialog.selectNameFilter(offered.value(1)); },
+      Q(folder / "log8.txt"));
+  EXPECT_TRUE(utf8.confirmed);
+  EXPECT_EQ(utf8.path, Q(folder / "log8.txt"));
+  EXPECT_EQ(utf8.selected_filter, 1);
 }
 
 TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {

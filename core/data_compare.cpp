@@ -62,8 +62,9 @@ void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
   TextFiles& files = run.files;
   state.OutPath = MarkedCopyPathFor(state.FileAPath);
-  // Written beside the old marked copy and put in its place once complete.
-  files.OpenReplacement(state.OutPath, TextFiles::kOutput);
+  // Written beside the old marked copy and put in its place once complete;
+  // no more readable than File A.
+  files.OpenReplacement(state.OutPath, TextFiles::kOutput, state.FileASeen.mode);
   MarkedCopy marked_copy(files.Output(TextFiles::kOutput));
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.

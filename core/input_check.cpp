@@ -78,6 +78,10 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   if (IsMarkedCopy(run, state.FileAPath, a) || IsMarkedCopy(run, state.FileBPath, b)) {
     return RefuseOpened(run, texts::kMarkedCopyAsInput, texts::kErrorTitle);
   }
+  // Found now rather than after two stages.
+  if (!CanReplace(run.files.io(), MarkedCopyPathFor(state.FileAPath))) {
+    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle);
+  }
 
   try {
     if (!ConfirmEncodings(run)) {

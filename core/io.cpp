@@ -21,7 +21,18 @@ class PosixIo final : public Io {
   int Close(int fd) override { return ::close(fd); }
   int Fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
   int Stat(const char* path, struct stat* info) override { return ::stat(path, info); }
-  int Rename(const char* from, const char* to) override { return std::rename(from, to); }
+  int Access(const char* path, int mode) override {
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+  }
+  int Fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int Fchown(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
+  int Ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+  int Linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) override {
+    return ::linkat(from_folder, from, to_folder, to, flags);
+  }
+  int Rename(const char* from, const char* to, unsigned flags) override {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+  }
   int Unlink(const char* path) override { return ::unlink(path); }
 };
 

@@ -10,7 +10,7 @@ namespace verify {
 class Io {
  public:
   virtual ~Io() = default;
-  // Each returns what its POSIX namesake returns and leaves errno set on failure.
+  // Each returns what its POSIX or Linux namesake returns and leaves errno set on failure.
   virtual int Open(const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
   virtual ssize_t Write(int fd, const void* buffer, size_t size) = 0;
@@ -18,7 +18,15 @@ class Io {
   virtual int Close(int fd) = 0;
   virtual int Fstat(int fd, struct stat* info) = 0;
   virtual int Stat(const char* path, struct stat* info) = 0;
-  virtual int Rename(const char* from, const char* to) = 0;
+  // faccessat with AT_EACCESS: the permissions of the effective ids.
+  virtual int Access(const char* path, int mode) = 0;
+  virtual int Fchmod(int fd, mode_t mode) = 0;
+  virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
+  virtual int Ftruncate(int fd, off_t length) = 0;
+  virtual int Linkat(int from_folder, const char* from, int to_folder, const char* to,
+                     int flags) = 0;
+  // renameat2 between names relative to the current folder.
+  virtual int Rename(const char* from, const char* to, unsigned flags) = 0;
   virtual int Unlink(const char* path) = 0;
 };
 

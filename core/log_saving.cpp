@@ -21,7 +21,8 @@ class EncodedLogOutput final : public LogOutput {
 
 void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
               LogEncoding encoding) {
-  run.files.OpenReplacement(path, number);
+  // A log holds characters of both files: no more readable than either.
+  run.files.OpenReplacement(path, number, run.state.FileASeen.mode & run.state.FileBSeen.mode);
   LogEncoder encoder(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
   EncodedLogOutput out(encoder);
   write(run, out);

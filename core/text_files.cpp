@@ -32,9 +32,9 @@ void TextFiles::OpenAppend(const std::string& path, int number) {
   slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Append);
 }
 
-void TextFiles::OpenReplacement(const std::string& path, int number) {
+void TextFiles::OpenReplacement(const std::string& path, int number, mode_t permitted) {
   Slot& slot = FreeSlot(number, path);
-  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Replace);
+  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Replace, permitted);
 }
 
 InputFile& TextFiles::Input(int number) {

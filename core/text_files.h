@@ -15,6 +15,7 @@
 #include "cp932.h"
 #include "file_error.h"
 #include "io.h"
+#include "removed_on_exit.h"
 
 namespace verify {
 
@@ -117,11 +118,13 @@ class OutputFile {
   enum class Mode {
     Truncate,  // create or empty
     Append,    // create or add after the last byte
-    Replace,   // write a temporary file beside the target; Close renames it into place
+    Replace,   // written unnamed beside the target; Close gives it the target's name
   };
   static constexpr std::size_t kBufferSize = 1u << 20;
 
-  OutputFile(Io& io, std::string path, Mode mode);
+  // A file that this makes has no permission bits beyond `permitted` and the
+  // umask; a replaced target's own mode, and its group where allowed, are kept.
+  OutputFile(Io& io, std::string path, Mode mode, mode_t permitted = 0666);
   ~OutputFile();  // discards what was not closed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -141,21 +144,45 @@ class OutputFile {
   void Close();
   // Closes without keeping anything of a replacement.
   void Discard() noexcept;
-  bool replaces() const { return !temporary_path_.empty(); }
+  bool replaces() const { return way_ != Way::Direct; }
 
  private:
+  // Where a replacement is written, from the best to the last resort.
+  enum class Way {
+    Direct,   // Truncate and Append: the target itself
+    Unnamed,  // a file without a name in the target's folder
+    Named,    // a temporary name beside the target, where unnamed files are refused
+    InPlace,  // over the old target, where no new file can be made or named there
+  };
+
+  void OpenReplacement(mode_t permitted);
+  void OpenNamed(mode_t mode);
+  int OpenInPlace();
+  bool MoveInPlace();
+  bool MovedInPlaceAfter(int error_number);
+  void KeepModeAndGroup();
+  void Name();
+  int LinkAs(const std::string& name);
+  std::unique_ptr<RemovedOnExit> LinkBeside(int& error_number);
+  int PutInPlace(const std::string& beside);
   void WriteLarge(std::string_view bytes);
   void Flush();
-  void PutInPlace(const std::string& temporary);
   void WriteAll(const unsigned char* data, std::size_t size);
 
   Io& io_;
   std::string path_;
-  std::string temporary_path_;  // set for Replace
+  Way way_ = Way::Direct;
+  std::optional<struct stat> replaced_;       // the target a replacement replaces
+  std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
   int fd_ = -1;
   AlignedBuffer buffer_;
   std::size_t used_ = 0;
+  off_t written_ = 0;  // bytes written to the file
 };
+
+// True when a replacement of `path` can be put in place: a file can be made
+// in its folder and given the name, or the file there can be written over.
+bool CanReplace(Io& io, const std::string& path);
 
 // The files of a run, by number 1 to 4.
 class TextFiles {
@@ -173,7 +200,8 @@ class TextFiles {
   void OpenOutput(const std::string& path, int number);
   void OpenAppend(const std::string& path, int number);
   // Like OpenOutput, but the target is only replaced when CloseFile succeeds.
-  void OpenReplacement(const std::string& path, int number);
+  // A new file's permission bits are limited to `permitted`.
+  void OpenReplacement(const std::string& path, int number, mode_t permitted);
 
   std::string ReadLine(int number);
   bool AtEnd(int number);

@@ -145,13 +145,13 @@ TEST(TextFiles, ReplacementOnlyReplacesWhenClosed) {
   TempFolder folder;
   std::string path = folder.Write("cmp_out.txt", "earlier result");
   TextFiles files;
-  files.OpenReplacement(path, 3);
+  files.OpenReplacement(path, 3, 0666);
   files.WriteLine(3, "new");
   files.CloseAll();  // unfinished: discarded
   EXPECT_EQ(ReadFile(path), "earlier result");
   EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));
 
-  files.OpenReplacement(path, 3);
+  files.OpenReplacement(path, 3, 0666);
   files.WriteLine(3, "new");
   files.CloseFile(3);
   EXPECT_EQ(ReadFile(path), "new\r\n");

@@ -16,6 +16,7 @@
 
 #include "cp932.h"
 #include "harness.h"
+#include "pass_through_io.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -32,28 +33,20 @@ constexpr std::string_view kOlderMarkedCopy = "older marked copy\r\n";
 
 // The system, except that opening `denied` fails as a missing permission
 // would make it; a folder ending in "/" denies creating files in it.
-class DenyingIo final : public Io {
+class DenyingIo final : public testing::PassThroughIo {
  public:
   std::string denied;
 
   int Open(const char* path, int flags, mode_t mode) override {
     std::string name = path;
-    bool denied_here = denied.ends_with('/') ? (flags & O_CREAT) && name.starts_with(denied)
-                                             : name == denied;
+    bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    bool denied_here = denied.ends_with('/') ? creates && name.starts_with(denied) : name == denied;
     if (denied_here) {
       errno = EACCES;
       return -1;
     }
     return SystemIo().Open(path, flags, mode);
   }
-  ssize_t Read(int fd, void* b, size_t n) override { return SystemIo().Read(fd, b, n); }
-  ssize_t Write(int fd, const void* b, size_t n) override { return SystemIo().Write(fd, b, n); }
-  ssize_t Pread(int fd, void* b, size_t n, off_t o) override { return SystemIo().Pread(fd, b, n, o); }
-  int Close(int fd) override { return SystemIo().Close(fd); }
-  int Fstat(int fd, struct stat* info) override { return SystemIo().Fstat(fd, info); }
-  int Stat(const char* path, struct stat* info) override { return SystemIo().Stat(path, info); }
-  int Rename(const char* from, const char* to) override { return SystemIo().Rename(from, to); }
-  int Unlink(const char* path) override { return SystemIo().Unlink(path); }
 };
 
 // What a row may arrange besides its files.
@@ -131,7 +124,7 @@ std::vector<BadInput> Rows() {
       {"FolderNotWritable", [](const TempFolder& f, Surroundings& setup) {
          setup.io.denied = f.path().string() + "/";
          return Pair(f, "abc\r\n", "abd\r\n");
-       }, Stage::Data, texts::kMarkedCopyWriteFailed},
+       }, Stage::Done, {}, "ab*\r\n"},  // written over the older marked copy
       {"DiskFull", [](const TempFolder& f, Surroundings& setup) {
          // Room for the two inputs and little more.
          std::string disk = f / "disk";

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "harness.h"
+#include "pass_through_io.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -93,7 +94,7 @@ enum class Moment {
 };
 
 // The system, except that once armed, the second read of `path` first runs `change`.
-class ChangingIo final : public Io {
+class ChangingIo final : public testing::PassThroughIo {
  public:
   std::string path;
   std::function<void(const std::string&)> change;
@@ -111,18 +112,10 @@ class ChangingIo final : public Io {
     }
     return SystemIo().Read(fd, buffer, size);
   }
-  ssize_t Write(int fd, const void* b, size_t n) override { return SystemIo().Write(fd, b, n); }
-  ssize_t Pread(int fd, void* b, size_t n, off_t o) override {
-    return SystemIo().Pread(fd, b, n, o);
-  }
   int Close(int fd) override {
     names_.erase(fd);
     return SystemIo().Close(fd);
   }
-  int Fstat(int fd, struct stat* info) override { return SystemIo().Fstat(fd, info); }
-  int Stat(const char* name, struct stat* info) override { return SystemIo().Stat(name, info); }
-  int Rename(const char* from, const char* to) override { return SystemIo().Rename(from, to); }
-  int Unlink(const char* name) override { return SystemIo().Unlink(name); }
 
  private:
   std::map<int, std::string> names_;

@@ -37,6 +37,8 @@ struct Scenario {
   const char* name;
   std::string a, b;
   const char* log_name;  // where the save dialog puts the log
+  // A file system without unnamed files: the outputs go through temporary names.
+  bool refuse_unnamed = false;
 };
 
 // Named by its name in test listings, not dumped as bytes.
@@ -52,6 +54,8 @@ std::vector<Scenario> Scenarios() {
   return {
       {"DifferencesSaved", Repeat(equal, 200) + Repeat(a_line + "\r\n", 1000) + tail,
        Repeat(equal, 200) + Repeat(b_line + "\r\n", 1000) + tail, "log.txt"},
+      {"DifferencesSavedThroughTemporaryNames", Repeat(equal, 200) + Repeat(a_line + "\r\n", 1000),
+       Repeat(equal, 200) + Repeat(b_line + "\r\n", 1000), "log.txt", true},
       {"ColumnCountsSaved", Repeat("ab\r\n", 150000), Repeat("a\r\n", 150000), "Log.txt"},
   };
 }
@@ -75,6 +79,7 @@ Outcome RunOnce(const TempFolder& folder, const Scenario& scenario, FaultyIo& io
   std::string a = folder.Write("a.txt", scenario.a);
   std::string b = folder.Write("b.txt", scenario.b);
   folder.Write("cmp_out.txt", "older marked copy\r\n");
+  io.refuse_unnamed = scenario.refuse_unnamed;
   Outcome result;
   {
     Harness h(io);

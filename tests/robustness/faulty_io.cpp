@@ -1,5 +1,7 @@
 #include "faulty_io.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 namespace verify::testing {
@@ -21,6 +23,7 @@ bool FaultyIo::Hit(const char* name) {
 
 int FaultyIo::Open(const char* path, int flags, mode_t mode) {
   if (Hit("open") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  if (refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE) return FailWith<int>(EOPNOTSUPP);
   int fd = SystemIo().Open(path, flags, mode);
   if (fd >= 0) open_.insert(fd);
   return fd;
@@ -72,9 +75,34 @@ int FaultyIo::Stat(const char* path, struct stat* info) {
   return SystemIo().Stat(path, info);
 }
 
-int FaultyIo::Rename(const char* from, const char* to) {
+int FaultyIo::Access(const char* path, int mode) {
+  if (Hit("access") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  return SystemIo().Access(path, mode);
+}
+
+int FaultyIo::Fchmod(int fd, mode_t mode) {
+  if (Hit("fchmod") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Fchmod(fd, mode);
+}
+
+int FaultyIo::Fchown(int fd, uid_t owner, gid_t group) {
+  if (Hit("fchown") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Fchown(fd, owner, group);
+}
+
+int FaultyIo::Ftruncate(int fd, off_t length) {
+  if (Hit("ftruncate") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Ftruncate(fd, length);
+}
+
+int FaultyIo::Linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
+  if (Hit("linkat") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  return SystemIo().Linkat(from_folder, from, to_folder, to, flags);
+}
+
+int FaultyIo::Rename(const char* from, const char* to, unsigned flags) {
   if (Hit("rename") && fault_ == Fault::Fail) return FailWith<int>(EXDEV);
-  return SystemIo().Rename(from, to);
+  return SystemIo().Rename(from, to, flags);
 }
 
 }  // namespace verify::testing

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "io.h"
+#include "pass_through_io.h"
 
 namespace verify::testing {
 
-class FaultyIo final : public Io {
+class FaultyIo final : public PassThroughIo {
  public:
   enum class Fault {
     Fail,       // the call fails with an errno fitting its kind
@@ -26,6 +26,9 @@ class FaultyIo final : public Io {
     fault_ = fault;
   }
 
+  // Every open of an unnamed file is refused, as by a file system without them.
+  bool refuse_unnamed = false;
+
   std::int64_t calls() const { return calls_; }
   // What the armed call was, e.g. "read", once it has happened.
   const std::string& hit() const { return hit_; }
@@ -38,9 +41,13 @@ class FaultyIo final : public Io {
   int Close(int fd) override;
   int Fstat(int fd, struct stat* info) override;
   int Stat(const char* path, struct stat* info) override;
-  int Rename(const char* from, const char* to) override;
-  // Never made to fail: a file whose removal fails stays, whatever the caller does.
-  int Unlink(const char* path) override { return SystemIo().Unlink(path); }
+  int Access(const char* path, int mode) override;
+  int Fchmod(int fd, mode_t mode) override;
+  int Fchown(int fd, uid_t owner, gid_t group) override;
+  int Ftruncate(int fd, off_t length) override;
+  int Linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) override;
+  int Rename(const char* from, const char* to, unsigned flags) override;
+  // Unlink is never made to fail: a file whose removal fails stays, whatever the caller does.
 
  private:
   // Counts the call; true when it is the armed one.

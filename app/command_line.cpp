@@ -82,7 +82,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   line.files = parser.positionalArguments();
-  if (line.files.size() > 2) return Refused(FromUtf8(texts::kTooManyFiles));
+  if (line.files.size() > 2) {
+    CommandLine refused = Refused(FromUtf8(texts::kTooManyFiles));
+    refused.refusal_for_screens = !parser.isSet(options.batch);
+    return refused;
+  }
   if (!parser.isSet(options.batch)) {
     for (const QCommandLineOption* option :
          {&options.lines_per_case, &options.log, &options.log_encoding}) {

@@ -14,6 +14,9 @@ struct CommandLine {
   QStringList files;   // for the screens: File A, then File B, either may be missing
   BatchOptions batch;  // for Action::Batch
   QString refusal;     // why the command line was refused
+  // A file manager's "open with" has no terminal to print to, so a refusal of
+  // the screens' files is shown on screen too.
+  bool refusal_for_screens = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

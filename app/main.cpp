@@ -39,6 +39,18 @@ bool NoDisplay() {
          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Said on screen as well as on standard error, for a start from the desktop.
+void ShowRefusal(int argc, char** argv, const QString& refusal) {
+  if (NoDisplay()) return;
+  qt_handler = qInstallMessageHandler(EndWithoutDisplay);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(qt_handler);
+  verify::SpeakJapanese(app);
+  verify::QtMessageBoxes messages;
+  messages.Run({refusal, verify::MessageStyle::Warning,
+                verify::FromUtf8(verify::texts::kProgramName)});
+}
+
 int RunScreens(int argc, char** argv, const QStringList& files) {
   if (NoDisplay()) {
     Print(stderr, verify::FromUtf8(verify::texts::kNoDisplay) + u'\n');
@@ -82,6 +94,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 2;
       case verify::CommandLine::Action::Refused:
         Print(stderr, line.refusal + u'\n' + verify::FromUtf8(verify::texts::kSeeHelp) + u'\n');
+        if (line.refusal_for_screens) ShowRefusal(argc, argv, line.refusal);
         return 2;
       case verify::CommandLine::Action::Batch:
         return verify::RunBatch(line.batch, stdout, stderr);

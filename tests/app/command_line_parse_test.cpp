@@ -28,5 +28,17 @@ TEST(CommandLineParse, FilesForTheScreensAndOptionsForTheBatch) {
   EXPECT_EQ(plain.batch.log_encoding, LogEncoding::ShiftJis);
 }
 
+TEST(CommandLineParse, TooManyFilesForTheScreensIsARefusalToShow) {
+  CommandLine screens = ParseCommandLine({"prog", "a", "b", "c"});
+  EXPECT_EQ(screens.action, CommandLine::Action::Refused);
+  EXPECT_TRUE(screens.refusal_for_screens);
+
+  CommandLine batch = ParseCommandLine({"prog", "--batch", "a", "b", "c"});
+  EXPECT_EQ(batch.action, CommandLine::Action::Refused);
+  EXPECT_FALSE(batch.refusal_for_screens) << "a script reads standard error";
+
+  EXPECT_FALSE(ParseCommandLine({"prog", "--bogus"}).refusal_for_screens);
+}
+
 }  // namespace
 }  // namespace verify

@@ -47,8 +47,8 @@ void ShowRefusal(int argc, char** argv, const QString& refusal) {
   qInstallMessageHandler(qt_handler);
   verify::SpeakJapanese(app);
   verify::QtMessageBoxes messages;
-  messages.Run({refusal, verify::MessageStyle::Warning,
-                verify::FromUtf8(verify::texts::kProgramName)});
+  messages.Run(
+      {refusal, verify::MessageStyle::Warning, verify::FromUtf8(verify::texts::kProgramName)});
 }
 
 int RunScreens(int argc, char** argv, const QStringList& files) {

@@ -14,32 +14,20 @@
 
 #include "comparison.h"
 #include "line_pairs.h"
+#include "quiet_services.h"
 #include "recorded_inputs.h"
+#include "split_lines.h"
 
 namespace {
 
 using namespace verify;
+using testing::ProgramEnded;
+using testing::QuietServices;
+using testing::SplitLines;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "property broken: %s\n", what);
   std::abort();
-}
-
-// The obvious reading: CR LF, CR and LF each end a line.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') {
-      line += bytes[i];
-      continue;
-    }
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    lines.push_back(line);
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 // File A's lines as the walk passes them on, and the lines whose lengths it
@@ -71,26 +59,6 @@ class Rebuilt {
 
  private:
   std::string line_;
-};
-
-struct EndedProgram {};
-
-class Headless final : public Services {
- public:
-  Answer ShowMessage(std::string_view, MessageStyle, std::string_view) override {
-    return Answer::OK;
-  }
-  void SetBusy(bool) override {}
-  void PumpEvents() override {}
-  void ShowProgress(double) override {}
-  void LoadScreen(Screen) override {}
-  void ShowScreen(Screen) override {}
-  void HideScreen(Screen) override {}
-  void UnloadScreen(Screen) override {}
-  CommonDialog& cd1() override { Fail("no dialog expected"); }
-
- protected:
-  void EndProgramNow() override { throw EndedProgram{}; }
 };
 
 const std::string& Folder() {
@@ -133,7 +101,7 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
 
   // The walk in both of its modes: content rebuilds File A's lines; lengths
   // alone find the pairs of unequal length, content those where B's is longer.
-  Headless ui;
+  QuietServices ui;
   Pacer pacer(ui, a.size());
   std::vector<std::string> lines_b = SplitLines(ReadWhole(path_b));
   std::vector<LineNumber> unequal, b_longer;
@@ -242,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckReadings(a, path_a, path_b);
 
-  Headless ui;
+  QuietServices ui;
   Comparison run(ui);
   run.state.FileAPath = path_a;
   run.state.FileBPath = path_b;
@@ -253,9 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.files.CloseAll();
   try {
     CompareData(run);
-  } catch (const EndedProgram&) {
+  } catch (const ProgramEnded&) {
     Fail("the data comparison ended the program");
   }
+  if (ui.dialog.shown != 0) Fail("a dialog was shown");
   CheckMarkedCopy(a, b, ReadWhole(Folder() + "cmp_out.txt"));
   return 0;
 }

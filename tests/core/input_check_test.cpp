@@ -15,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
+using testing::RecordedMessage;
 using testing::TempFolder;
 
 std::string Lines(int count, std::string_view line_end = "\r\n") {
@@ -23,13 +24,8 @@ std::string Lines(int count, std::string_view line_end = "\r\n") {
   return text;
 }
 
-std::string Message(MessageStyle style, std::string_view title, std::string_view prompt) {
-  return std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
-         std::string(prompt);
-}
-
 const std::string kNotFound =
-    Message(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileNotFound);
+    RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileNotFound);
 
 TEST(CaseLines, Parsing) {
   struct Row {
@@ -83,17 +79,19 @@ TEST_F(InputCheck, RefusesMissingAndEqualNamesWithoutTouchingAnything) {
     std::string message;
   };
   const Row rows[] = {
-      {"", "", Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"", "",
+       RecordedMessage(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
       {"a", "",
-       Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+       RecordedMessage(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
       {"", "a",
-       Message(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
-      {"same", "same", Message(MessageStyle::Warning, texts::kErrorTitle, texts::kSameFile)},
+       RecordedMessage(MessageStyle::Warning, texts::kEnterFileNamesTitle, texts::kEnterFileNames)},
+      {"same", "same",
+       RecordedMessage(MessageStyle::Warning, texts::kErrorTitle, texts::kSameFile)},
   };
   for (const Row& row : rows) {
     Harness fresh;
     EXPECT_EQ(CheckInput(fresh.run, row.a, row.b, ""), false);
-    EXPECT_THAT(fresh.ui.calls, ElementsAre("message " + row.message));
+    EXPECT_THAT(fresh.ui.calls, ElementsAre(row.message));
     EXPECT_TRUE(fresh.run.state.FileAPath.empty());
   }
 }
@@ -132,11 +130,10 @@ TEST_F(InputCheck, UnequalLineCountsWarnAndEnd) {
   std::string a = folder.Write("a.txt", Lines(10));
   std::string b = folder.Write("b.txt", Lines(11));
   EXPECT_EQ(Check(a, b), std::nullopt);
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre("busy on",
-                          "message " + Message(MessageStyle::Warning, texts::kWarningTitle,
-                                               texts::kLineCountsDiffer),
-                          "end"));
+  EXPECT_THAT(h.ui.calls, ElementsAre("busy on",
+                                      RecordedMessage(MessageStyle::Warning, texts::kWarningTitle,
+                                                      texts::kLineCountsDiffer),
+                                      "end"));
   EXPECT_FALSE(h.run.files.AnyOpen());
 }
 
@@ -148,8 +145,8 @@ TEST_F(InputCheck, BadLinesPerCaseIsRefusedBeforeAnyFileOpens) {
     EXPECT_FALSE(CheckInput(fresh.run, a, b, entry));
     EXPECT_THAT(fresh.ui.calls,
                 ElementsAre("busy on", "busy off",
-                            "message " + Message(MessageStyle::Warning, texts::kBadCaseLinesTitle,
-                                                 texts::kBadCaseLines)));
+                            RecordedMessage(MessageStyle::Warning, texts::kBadCaseLinesTitle,
+                                            texts::kBadCaseLines)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
   }
 }
@@ -169,7 +166,7 @@ TEST_F(InputCheck, UnreadableFilesTakeTheFailurePath) {
   for (const auto& [first, second] : pairs) {
     Harness fresh;
     EXPECT_EQ(CheckInput(fresh.run, first, second, ""), false) << first << " " << second;
-    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off", "message " + kNotFound));
+    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off", kNotFound));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
   }
   // Once corrected, the next press succeeds.
@@ -184,10 +181,9 @@ TEST_F(InputCheck, OneFileUnderTwoNamesIsTheSameFile) {
   for (const std::string& other : {folder / "link.txt", folder / "hard.txt", relative}) {
     Harness fresh;
     EXPECT_FALSE(CheckInput(fresh.run, a, other, ""));
-    EXPECT_THAT(fresh.ui.calls,
-                ElementsAre("busy on", "busy off",
-                            "message " + Message(MessageStyle::Warning, texts::kErrorTitle,
-                                                 texts::kSameFile)));
+    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off",
+                                            RecordedMessage(MessageStyle::Warning,
+                                                            texts::kErrorTitle, texts::kSameFile)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
   }
 }
@@ -201,8 +197,9 @@ TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
   for (const auto& [first, second] : pairs) {
     Harness fresh;
     EXPECT_FALSE(CheckInput(fresh.run, first, second, ""));
-    EXPECT_THAT(fresh.ui.Messages(), ElementsAre(Message(MessageStyle::Warning, texts::kErrorTitle,
-                                                         texts::kMarkedCopyAsInput)));
+    EXPECT_THAT(fresh.ui.Messages(),
+                ElementsAre(RecordedMessage(MessageStyle::Warning, texts::kErrorTitle,
+                                            texts::kMarkedCopyAsInput)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
     EXPECT_FALSE(fresh.ui.busy);
   }
@@ -214,9 +211,9 @@ TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
 TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
   using namespace std::string_literals;
   const std::string kAskA =
-      "message " + Message(MessageStyle::Question, texts::kConfirmTitle, texts::kFileANotShiftJis);
+      RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kFileANotShiftJis);
   const std::string kAskB =
-      "message " + Message(MessageStyle::Question, texts::kConfirmTitle, texts::kFileBNotShiftJis);
+      RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kFileBNotShiftJis);
   struct Row {
     const char* name;
     std::string a, b;

@@ -7,6 +7,7 @@
 #include "cp932.h"
 #include "harness.h"
 #include "random_pairs.h"
+#include "split_lines.h"
 #include "temp_folder.h"
 
 namespace verify {
@@ -16,22 +17,8 @@ using testing::Harness;
 using testing::LogContent;
 using testing::PairMaker;
 using testing::ReadFile;
+using testing::SplitLines;
 using testing::TempFolder;
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t stop = bytes.find_first_of("\r\n", start);
-    if (stop == std::string::npos) {
-      lines.push_back(bytes.substr(start));
-      break;
-    }
-    lines.push_back(bytes.substr(start, stop - start));
-    start = stop + (bytes.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
 
 std::vector<cp932::Char> SplitChars(const std::string& line) {
   std::vector<cp932::Char> chars;

@@ -21,6 +21,7 @@ using testing::Harness;
 using testing::LogContent;
 using testing::ProgramEnded;
 using testing::ReadFile;
+using testing::RecordedMessage;
 using testing::TempFolder;
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
@@ -28,11 +29,6 @@ std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
 // A save dialog as the fake records it: the proposed name and both log types.
 std::string SaveDialog(const std::string& name) {
   return "save dialog " + name + " [" + std::string(texts::kLogFilter) + "]";
-}
-
-std::string Message(MessageStyle style, std::string_view title, std::string_view prompt) {
-  return "message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
-         std::string(prompt);
 }
 
 class Stages : public ::testing::Test {
@@ -75,10 +71,11 @@ TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
   EXPECT_FALSE(Returns(CheckColumnCounts));
   EXPECT_THAT(
       h.ui.calls,
-      ElementsAre("pump", "hide frmWork1",
-                  Message(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
-                  Message(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
-                  SaveDialog("Log.txt"), "busy on", "busy on", "end"));
+      ElementsAre(
+          "pump", "hide frmWork1",
+          RecordedMessage(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
+          RecordedMessage(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLog),
+          SaveDialog("Log.txt"), "busy on", "busy on", "end"));
   EXPECT_TRUE(h.ui.busy);  // on until the program ends
   EXPECT_EQ(ReadFile(folder / "saved.txt"),
             Header() + Sjis("3行目の列数が違います。\r\n12行目の列数が違います。\r\n\r\n"));
@@ -117,10 +114,11 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
     testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), files.Write("b.txt", row.b));
     fresh.ui.busy = true;
     CheckColumnCounts(fresh.run);
-    EXPECT_THAT(fresh.ui.calls, ElementsAre("pump", "hide frmWork1", "busy off",
-                                            Message(MessageStyle::Information,
-                                                    texts::kColumnCheckTitle, texts::kColumnsMatch),
-                                            "load frmMSG2", "show frmMSG2"))
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("pump", "hide frmWork1", "busy off",
+                            RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
+                                            texts::kColumnsMatch),
+                            "load frmMSG2", "show frmMSG2"))
         << row.name;
     EXPECT_TRUE(fresh.run.state.ColsMatch) << row.name;
     EXPECT_FALSE(fresh.run.files.AnyOpen());
@@ -141,9 +139,10 @@ TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
   EXPECT_FALSE(Returns(ConfirmContinue));
   EXPECT_THAT(
       h.ui.calls,
-      ElementsAre(Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-                  Message(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-                  "end"));
+      ElementsAre(
+          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
+          "end"));
 }
 
 TEST_F(Stages, DataComparisonWorkedExample) {
@@ -263,9 +262,9 @@ TEST_F(Stages, FileBEndingEarlyEndsTheRunAndKeepsTheOldCopy) {
   Prepare("a\r\nb\r\nc\r\n", "a\r\nb\r\n");
   folder.Write("cmp_out.txt", "earlier");
   EXPECT_FALSE(Returns(CompareData));
-  EXPECT_THAT(h.ui.Messages(), ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) +
-                                           " " + std::string(texts::kFileErrorTitle) + ": " +
-                                           std::string(texts::kFileChanged)));
+  EXPECT_THAT(h.ui.Messages(),
+              ElementsAre(RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
+                                          texts::kFileChanged)));
   ASSERT_GE(h.ui.calls.size(), 3u);
   EXPECT_EQ(h.ui.calls.end()[-3], "busy off") << "the pointer is off over the message";
   EXPECT_EQ(h.ui.calls.back(), "end");
@@ -282,11 +281,11 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
   SaveDiffLog(h.run);
   // The pointer is busy while writing and off over the message and the dialog.
-  EXPECT_THAT(
-      h.ui.calls,
-      ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
-                  Message(MessageStyle::Warning, texts::kSaveLogTitle, texts::kLogSaveFailed),
-                  "busy off", SaveDialog(folder / "missing/log.txt"), "busy on", "busy off"));
+  EXPECT_THAT(h.ui.calls, ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
+                                      RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                                      texts::kLogSaveFailed),
+                                      "busy off", SaveDialog(folder / "missing/log.txt"), "busy on",
+                                      "busy off"));
   EXPECT_EQ(ReadFile(folder / "second.txt"), LogContent(h.run, WriteDataLog));
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
@@ -297,9 +296,9 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.calls.clear();
   h.ui.dialog.answers = {"/dev/null", std::nullopt};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.Messages(), ElementsAre(std::to_string(static_cast<int>(MessageStyle::Warning)) +
-                                           " " + std::string(texts::kSaveLogTitle) + ": " +
-                                           std::string(texts::kLogSaveFailed)));
+  EXPECT_THAT(h.ui.Messages(),
+              ElementsAre(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                          texts::kLogSaveFailed)));
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -351,9 +350,8 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
     EXPECT_THAT(dialogs, ElementsAreArray(std::vector<std::string>(refused.size() + 1,
                                                                    SaveDialog(row.proposed))));
     EXPECT_THAT(run.ui.Messages(),
-                ::testing::Contains(std::to_string(static_cast<int>(MessageStyle::Warning)) + " " +
-                                    std::string(texts::kSaveLogTitle) + ": " +
-                                    std::string(texts::kLogOverRunFile))
+                ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                                    texts::kLogOverRunFile))
                     .Times(refused.size()));
     EXPECT_EQ(ReadFile(a), "abc\r\n");
     EXPECT_EQ(ReadFile(b), "abcd\r\n");
@@ -396,12 +394,13 @@ TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
   ComposeSummary(h.run);
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls, ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
-                                      Message(MessageStyle::Information, texts::kColumnCheckTitle,
-                                              texts::kColumnsMatch),
-                                      "load frmMSG2", "show frmMSG2", "show frmWork2", "pump",
-                                      "hide frmWork2", "busy off", "load frmEnd", "show frmEnd",
-                                      SaveDialog("log.txt"), "busy on", "busy off"));
+  EXPECT_THAT(h.ui.calls,
+              ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
+                          RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
+                                          texts::kColumnsMatch),
+                          "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
+                          "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt"),
+                          "busy on", "busy off"));
   EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
   EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");

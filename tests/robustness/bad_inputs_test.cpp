@@ -244,7 +244,7 @@ TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
     std::vector<std::string> messages = h.ui.Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_THAT(messages.back(), ::testing::EndsWith(std::string(row.message)));
-    EXPECT_THAT(messages.back(), ::testing::StartsWith("48 "));
+    EXPECT_THAT(messages.back(), ::testing::StartsWith("message 48 "));
     if (fs::exists(marked_copy)) {
       EXPECT_EQ(ReadFile(marked_copy), kOlderMarkedCopy);
     }

@@ -24,6 +24,7 @@ using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
 using testing::ReadFile;
+using testing::RecordedMessage;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -175,7 +176,7 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
   EXPECT_STREQ(stage, expected_stage);
   ASSERT_FALSE(h.ui.Messages().empty());
   EXPECT_EQ(h.ui.Messages().back(),
-            "48 " + std::string(texts::kFileErrorTitle) + ": " + std::string(texts::kFileChanged));
+            RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileChanged));
   EXPECT_NE(h.ui.calls.back(), "show frmEnd");
   EXPECT_FALSE(h.run.files.AnyOpen());
   if (input_refused) {

@@ -13,7 +13,6 @@
 namespace verify {
 namespace {
 
-using testing::Q;
 using testing::ReadFile;
 using testing::RunWithoutDisplay;
 using testing::ScreenRun;
@@ -75,7 +74,7 @@ Outputs ThroughTheScreens(ScreenRun& run, const Pair& pair, const std::string& a
     run.PassInputCheck(a, b, case_lines);
     run.messages.Then(Answer::OK);
     run.messages.Then(Answer::OK);
-    run.dialogs.ThenChoose(Q(log), filter);
+    run.dialogs.ThenChoose(FromUtf8(log), filter);
     run.ExpectEnd([&] { run.Click(Screen::frmMSG, "cmdOK"); });
     EXPECT_EQ(batch_status, 1) << pair.name;
   } else {
@@ -84,7 +83,7 @@ Outputs ThroughTheScreens(ScreenRun& run, const Pair& pair, const std::string& a
     run.Click(Screen::frmMSG, "cmdOK");
     run.Click(Screen::frmMSG2, "cmdOK2");
     outputs.messages = Lines(run.state().EndText);
-    run.dialogs.ThenChoose(Q(log), filter);
+    run.dialogs.ThenChoose(FromUtf8(log), filter);
     run.Click(Screen::frmEnd, "cmdYes");
     EXPECT_EQ(batch_status, run.state().DataMatch ? 0 : 1) << pair.name;
   }

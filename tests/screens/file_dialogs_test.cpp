@@ -26,12 +26,11 @@
 namespace verify {
 namespace {
 
-using testing::Q;
 using testing::TempFolder;
 
 TEST(FileDialogs, StartFolderIsTheWantedOneElseTheRememberedOneElseHome) {
   TempFolder wanted, remembered;
-  const QString w = Q(wanted.path().string()), r = Q(remembered.path().string());
+  const QString w = FromUtf8(wanted.path().string()), r = FromUtf8(remembered.path().string());
   const QString missing = w + "/missing";
   struct Row {
     QString wanted, remembered, start;
@@ -88,16 +87,17 @@ TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
 
   QString started;
   auto note_start = [&](QFileDialog& dialog) { started = dialog.directory().absolutePath(); };
-  WhileOpen(Open(Q(first.path().string())), note_start);
-  EXPECT_EQ(started, Q(first.path().string()));
+  WhileOpen(Open(FromUtf8(first.path().string())), note_start);
+  EXPECT_EQ(started, FromUtf8(first.path().string()));
   WhileOpen(Open({}), note_start);
   EXPECT_EQ(started, QDir::homePath()) << "nothing remembered yet";
 
-  const FileDialogResult result = WhileOpen(Open(Q(second.path().string())), note_start, Q(chosen));
+  const FileDialogResult result =
+      WhileOpen(Open(FromUtf8(second.path().string())), note_start, FromUtf8(chosen));
   EXPECT_TRUE(result.confirmed);
-  EXPECT_EQ(result.path, Q(chosen));
+  EXPECT_EQ(result.path, FromUtf8(chosen));
   WhileOpen(Open({}), note_start);
-  EXPECT_EQ(started, Q(second.path().string())) << "the folder of the last choice";
+  EXPECT_EQ(started, FromUtf8(second.path().string())) << "the folder of the last choice";
   const QString settings_file =
       QSettings(QStringLiteral("double-entry-verifier"), QStringLiteral("double-entry-verifier"))
           .fileName();
@@ -139,7 +139,7 @@ TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {
   TempFolder folder;
   folder.Write("five.dat", "12345");
   const QDateTime stamp(QDate(2026, 12, 20), QTime(9, 30));
-  QFile file(Q(folder / "five.dat"));
+  QFile file(FromUtf8(folder / "five.dat"));
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
   file.close();
@@ -147,7 +147,7 @@ TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {
   QStringList row;
   bool native = true;
   std::vector<std::pair<int, int>> widths;  // type, size, date: width, width of the text
-  WhileOpen(Open(Q(folder.path().string())), [&](QFileDialog& dialog) {
+  WhileOpen(Open(FromUtf8(folder.path().string())), [&](QFileDialog& dialog) {
     native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));

@@ -9,7 +9,6 @@
 namespace verify {
 namespace {
 
-using testing::Q;
 using testing::ScreenRun;
 using testing::ShownMessage;
 
@@ -148,7 +147,7 @@ TEST(FileLoad, ByteOrderMarkIsAskedAboutBeforeTheLineCounts) {
     const bool goes_on = answer == Answer::OK;
     EXPECT_EQ(run.IsVisible(Screen::frmMSG), goes_on);
     EXPECT_EQ(run.IsVisible(Screen::frmFileLoad), !goes_on);
-    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), Q(b));
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), FromUtf8(b));
     EXPECT_FALSE(run.services().Busy());
     EXPECT_FALSE(run.program.run().files.AnyOpen());
   }

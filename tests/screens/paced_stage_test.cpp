@@ -22,7 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::LargePair;
-using testing::Q;
 using testing::ReadFile;
 using testing::ScreenRun;
 
@@ -216,7 +215,7 @@ void ComeToSaving(ScreenRun& run, const std::string& log) {
   ComeTo(run, kDataComparison);
   run.Click(Screen::frmMSG2, "cmdOK2");
   ASSERT_TRUE(run.IsVisible(Screen::frmEnd));
-  run.dialogs.ThenChoose(Q(log));
+  run.dialogs.ThenChoose(FromUtf8(log));
 }
 
 TEST(PacedStage, SavingALargeLogProcessesEventsBusyAndTakesNoInput) {

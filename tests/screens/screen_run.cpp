@@ -11,8 +11,6 @@
 
 namespace verify::testing {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 ScreenRun::ScreenRun(const QString& file_a, const QString& file_b)
     : program(messages, dialogs, end) {
   end.files = &program.run().files;
@@ -74,8 +72,8 @@ void ScreenRun::ExpectEnd(const std::function<void()>& action) {
 
 void ScreenRun::PassInputCheck(const std::string& a, const std::string& b,
                                const QString& case_lines) {
-  Type(Screen::frmFileLoad, "txtFileAName", Q(a));
-  Type(Screen::frmFileLoad, "txtFileBName", Q(b));
+  Type(Screen::frmFileLoad, "txtFileAName", FromUtf8(a));
+  Type(Screen::frmFileLoad, "txtFileBName", FromUtf8(b));
   Type(Screen::frmFileLoad, "txtCase", case_lines);
   Click(Screen::frmFileLoad, "cmdGo");
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "program.h"
+#include "qt_text.h"
 #include "screen_frame.h"
 #include "scripted_platform.h"
 #include "temp_folder.h"
@@ -50,8 +51,6 @@ class ScreenRun {
   RecordingEnd end;
   Program program;
 };
-
-QString Q(const std::string& text);
 
 template <class Control>
 Control& ScreenRun::Find(Screen screen, const char* name) {

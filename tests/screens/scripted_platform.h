@@ -11,6 +11,7 @@
 #include "file_dialogs.h"
 #include "message_boxes.h"
 #include "program_end.h"
+#include "program_ended.h"
 #include "text_files.h"
 
 namespace verify::testing {
@@ -54,10 +55,6 @@ class ScriptedDialogs final : public FileDialogRunner {
   };
   std::deque<Choice> answers_;
 };
-
-// Thrown where the program would end; not a std::exception, so no handler
-// of the program takes it for a failure.
-struct ProgramEnded {};
 
 class RecordingEnd final : public ProgramEnd {
  public:

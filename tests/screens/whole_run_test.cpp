@@ -11,11 +11,8 @@
 namespace verify {
 namespace {
 
-using testing::Q;
 using testing::ReadFile;
 using testing::ScreenRun;
-
-QString U(std::string_view utf8) { return QString::fromUtf8(utf8.data(), utf8.size()); }
 
 TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   ScreenRun run;
@@ -35,7 +32,7 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   EXPECT_FALSE(run.IsVisible(Screen::frmWork1));
   EXPECT_TRUE(run.IsVisible(Screen::frmMSG2));
   ASSERT_EQ(run.messages.shown.size(), 1u);
-  EXPECT_EQ(run.messages.shown[0].prompt, U(texts::kColumnsMatch).replace("\r\n", "\n"));
+  EXPECT_EQ(run.messages.shown[0].prompt, FromUtf8(texts::kColumnsMatch).replace("\r\n", "\n"));
   EXPECT_EQ(run.messages.shown[0].style, MessageStyle::Information);
   EXPECT_FALSE(run.messages.shown[0].busy);
 
@@ -47,12 +44,12 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   EXPECT_FALSE(run.services().Busy());
   EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), "ab*\r\ndef\r\n");
   EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"),
-            U(texts::kSummaryDone) + "\n" + U(texts::kDifferencesBefore) + "1" +
-                U(texts::kDifferencesAfter) + "\n" + U(texts::kSeeLog) + "\n\n" +
-                U(texts::kAskSaveDataLog));
+            FromUtf8(texts::kSummaryDone) + "\n" + FromUtf8(texts::kDifferencesBefore) + "1" +
+                FromUtf8(texts::kDifferencesAfter) + "\n" + FromUtf8(texts::kSeeLog) + "\n\n" +
+                FromUtf8(texts::kAskSaveDataLog));
   EXPECT_EQ(run.FocusOn(Screen::frmEnd), "cmdYes");
 
-  run.dialogs.ThenChoose(Q(log));
+  run.dialogs.ThenChoose(FromUtf8(log));
   run.Click(Screen::frmEnd, "cmdYes");
   ASSERT_EQ(run.dialogs.shown.size(), 1u);
   EXPECT_EQ(run.dialogs.shown[0].kind, FileDialogRequest::Kind::Save);
@@ -60,7 +57,7 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   EXPECT_EQ(run.dialogs.shown[0].name_filters,
             QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
   EXPECT_EQ(run.dialogs.shown[0].selected_filter, 0);
-  EXPECT_EQ(run.dialogs.shown[0].folder, Q(run.folder / "")) << "beside File A";
+  EXPECT_EQ(run.dialogs.shown[0].folder, FromUtf8(run.folder / "")) << "beside File A";
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n\r\n"
                                          "1行目(1人目)の3列目が違います。\r\n"
@@ -68,7 +65,7 @@ TEST(WholeRun, PairWithDifferencesToTheSavedLogAndTheEnd) {
   EXPECT_FALSE(run.IsLoaded(Screen::frmEnd));
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd3));
   EXPECT_EQ(run.Find<QLabel>(Screen::frmEnd3, "lbl9").text(),
-            U("お疲れ様でした。\nこれですべて終了です。"));
+            FromUtf8("お疲れ様でした。\nこれですべて終了です。"));
 
   run.ExpectEnd([&] { run.Click(Screen::frmEnd3, "cmdEnd"); });
 }
@@ -81,9 +78,9 @@ TEST(WholeRun, EqualFilesAndNoSavingLeaveOnlyTheMarkedCopy) {
   run.messages.Then(Answer::OK);
   run.Click(Screen::frmMSG, "cmdOK");
   run.Click(Screen::frmMSG2, "cmdOK2");
-  EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"), U(texts::kSummaryDone) + "\n" +
-                                                    U(texts::kNoDifferences) + "\n\n" +
-                                                    U(texts::kAskSaveDataLog));
+  EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"), FromUtf8(texts::kSummaryDone) + "\n" +
+                                                    FromUtf8(texts::kNoDifferences) + "\n\n" +
+                                                    FromUtf8(texts::kAskSaveDataLog));
 
   run.Click(Screen::frmEnd, "cmdNo");
   EXPECT_TRUE(run.IsLoaded(Screen::frmEnd)) << "hidden, not unloaded";
@@ -100,22 +97,22 @@ TEST(WholeRun, ColumnCountFailureSavesTheColumnLogAndEnds) {
   const std::string a = run.folder.Write("a.dat", "abc\r\nxy\r\n");
   const std::string b = run.folder.Write("b.dat", "abcd\r\nxy\r\n");
   const std::string log = run.folder / "columns.txt";
-  run.dialogs.ThenChoose(Q(a));
+  run.dialogs.ThenChoose(FromUtf8(a));
   run.Click(Screen::frmFileLoad, "cmdFileRef_0");
-  run.dialogs.ThenChoose(Q(b));
+  run.dialogs.ThenChoose(FromUtf8(b));
   run.Click(Screen::frmFileLoad, "cmdFileRef_1");
   run.Click(Screen::frmFileLoad, "cmdGo");
   ASSERT_TRUE(run.IsVisible(Screen::frmMSG));
 
   run.messages.Then(Answer::OK);  // the failure
   run.messages.Then(Answer::OK);  // save the log
-  run.dialogs.ThenChoose(Q(log));
+  run.dialogs.ThenChoose(FromUtf8(log));
   run.ExpectEnd([&] { run.Click(Screen::frmMSG, "cmdOK"); });
 
   ASSERT_EQ(run.messages.shown.size(), 2u);
-  EXPECT_EQ(run.messages.shown[0].prompt, U(texts::kColumnsDiffer));
+  EXPECT_EQ(run.messages.shown[0].prompt, FromUtf8(texts::kColumnsDiffer));
   EXPECT_EQ(run.messages.shown[0].style, MessageStyle::Warning);
-  EXPECT_EQ(run.messages.shown[1].prompt, U(texts::kAskSaveLog));
+  EXPECT_EQ(run.messages.shown[1].prompt, FromUtf8(texts::kAskSaveLog));
   EXPECT_EQ(run.messages.shown[1].style, MessageStyle::Question);
   for (const auto& shown : run.messages.shown) EXPECT_TRUE(shown.busy) << "on until the end";
 
@@ -126,7 +123,7 @@ TEST(WholeRun, ColumnCountFailureSavesTheColumnLogAndEnds) {
   EXPECT_EQ(save.name_filters,
             QStringList({"テキストファイル Shift_JIS (*.txt)", "テキストファイル UTF-8 (*.txt)"}));
   EXPECT_EQ(save.selected_filter, 0);
-  EXPECT_EQ(save.folder, Q(run.folder / "")) << "beside File A";
+  EXPECT_EQ(save.folder, FromUtf8(run.folder / "")) << "beside File A";
   EXPECT_EQ(ReadFile(log), cp932::Encode("File A : " + a + "\r\nFile B : " + b +
                                          "\r\n1行目の列数が違います。\r\n\r\n"));
   EXPECT_FALSE(run.IsVisible(Screen::frmWork1));
@@ -144,8 +141,8 @@ TEST(WholeRun, BackFromTheQuestionKeepsTheEntriesAndTheSameScreen) {
   run.Click(Screen::frmMSG, "cmdBack");
   EXPECT_FALSE(run.IsVisible(Screen::frmMSG));
   EXPECT_TRUE(run.IsLoaded(Screen::frmMSG));
-  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), Q(a));
-  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), Q(b));
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), FromUtf8(a));
+  EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), FromUtf8(b));
   EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtCase"), "3");
 
   run.Click(Screen::frmFileLoad, "cmdGo");
@@ -164,19 +161,19 @@ TEST(WholeRun, LogOverFileAIsRefusedAndAskedAgain) {
   run.messages.Then(Answer::OK);
   run.Click(Screen::frmMSG, "cmdOK");
   run.Click(Screen::frmMSG2, "cmdOK2");
-  run.dialogs.ThenChoose(Q(run.folder / "./a.txt"));
-  run.dialogs.ThenChoose(Q(run.folder / "log.txt"));
+  run.dialogs.ThenChoose(FromUtf8(run.folder / "./a.txt"));
+  run.dialogs.ThenChoose(FromUtf8(run.folder / "log.txt"));
   run.messages.Then(Answer::OK);  // the refusal
   run.Click(Screen::frmEnd, "cmdYes");
 
   ASSERT_EQ(run.messages.shown.size(), 2u);
-  EXPECT_EQ(run.messages.shown[1].prompt, U(texts::kLogOverRunFile));
+  EXPECT_EQ(run.messages.shown[1].prompt, FromUtf8(texts::kLogOverRunFile));
   EXPECT_EQ(run.messages.shown[1].style, MessageStyle::Warning);
-  EXPECT_EQ(run.messages.shown[1].title, U(texts::kSaveLogTitle));
+  EXPECT_EQ(run.messages.shown[1].title, FromUtf8(texts::kSaveLogTitle));
   EXPECT_FALSE(run.messages.shown[1].busy);
   ASSERT_EQ(run.dialogs.shown.size(), 2u);
   EXPECT_EQ(run.dialogs.shown[1].file_name, "log.txt");
-  EXPECT_EQ(run.dialogs.shown[1].folder, Q(run.folder / ""));
+  EXPECT_EQ(run.dialogs.shown[1].folder, FromUtf8(run.folder / ""));
   EXPECT_EQ(ReadFile(a), "abc\r\n");
   EXPECT_EQ(ReadFile(run.folder / "log.txt").substr(0, 9), "File A : ");
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd3));

@@ -26,6 +26,11 @@ std::string NameOf(Screen screen) {
   return "?";
 }
 
+std::string RecordedMessage(MessageStyle style, std::string_view title, std::string_view prompt) {
+  return "message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) + ": " +
+         std::string(prompt);
+}
+
 bool FakeDialog::Answer(const std::string& kind) {
   calls_.push_back(kind + " dialog " + FileName + (Filter.empty() ? "" : " [" + Filter + "]"));
   if (answers.empty()) throw std::logic_error("no scripted answer for the " + kind + " dialog");
@@ -37,8 +42,7 @@ bool FakeDialog::Answer(const std::string& kind) {
 
 verify::Answer FakeServices::ShowMessage(std::string_view prompt, MessageStyle style,
                                          std::string_view title) {
-  calls.push_back("message " + std::to_string(static_cast<int>(style)) + " " + std::string(title) +
-                  ": " + std::string(prompt));
+  calls.push_back(RecordedMessage(style, title, prompt));
   if (style != MessageStyle::Question) return verify::Answer::OK;
   if (answers.empty()) throw std::logic_error("no scripted answer for: " + std::string(prompt));
   verify::Answer answer = answers.front();
@@ -74,7 +78,7 @@ void FakeServices::EndProgramNow() {
 std::vector<std::string> FakeServices::Messages() const {
   std::vector<std::string> messages;
   for (const std::string& call : calls) {
-    if (call.starts_with("message ")) messages.push_back(call.substr(8));
+    if (call.starts_with("message ")) messages.push_back(call);
   }
   return messages;
 }

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "program_ended.h"
 #include "services.h"
 #include "text_files.h"
 
 namespace verify::testing {
-
-// Thrown by EndProgram, so that a test regains control where the program would end.
-struct ProgramEnded {};
 
 class FakeDialog final : public CommonDialog {
  public:
@@ -64,7 +62,7 @@ class FakeServices final : public Services {
   void UnloadScreen(Screen screen) override;
   CommonDialog& cd1() override { return dialog; }
 
-  // The messages alone, as "<style> <title>: <prompt>".
+  // The messages alone, as recorded.
   std::vector<std::string> Messages() const;
 
  protected:
@@ -72,5 +70,8 @@ class FakeServices final : public Services {
 };
 
 std::string NameOf(Screen screen);
+
+// A message box as FakeServices records it.
+std::string RecordedMessage(MessageStyle style, std::string_view title, std::string_view prompt);
 
 }  // namespace verify::testing

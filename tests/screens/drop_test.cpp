@@ -100,9 +100,8 @@ TEST(Drop, DroppedFilesGoThroughTheInputCheck) {
   ScreenRun run;
   const std::string a = run.folder.Write("a.txt", "x\r\n");
   const std::string b = run.folder.Write("b.txt", "x\r\n");
-  ASSERT_TRUE(DragAndDrop(
-      run.Visible(Screen::frmFileLoad),
-      {QUrl::fromLocalFile(FromUtf8(a)), QUrl::fromLocalFile(FromUtf8(b))}));
+  ASSERT_TRUE(DragAndDrop(run.Visible(Screen::frmFileLoad),
+                          {QUrl::fromLocalFile(FromUtf8(a)), QUrl::fromLocalFile(FromUtf8(b))}));
   run.Click(Screen::frmFileLoad, "cmdGo");
   EXPECT_TRUE(run.IsVisible(Screen::frmMSG));
   EXPECT_EQ(run.state().FileAPath, a);

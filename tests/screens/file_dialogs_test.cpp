@@ -110,7 +110,7 @@ TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
 TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
   TempFolder folder;
   const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0,
-                               QStringLiteral("log.txt"), Q(folder.path().string())};
+                               QStringLiteral("log.txt"), FromUtf8(folder.path().string())};
   QStringList offered;
   QString selected;
   const FileDialogResult kept = WhileOpen(
@@ -119,19 +119,19 @@ TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
         offered = dialog.nameFilters();
         selected = dialog.selectedNameFilter();
       },
-      Q(folder / "log.txt"));
+      FromUtf8(folder / "log.txt"));
   EXPECT_EQ(offered, QStringList({QString::fromUtf8("テキストファイル Shift_JIS (*.txt)"),
                                   QString::fromUtf8("テキストファイル UTF-8 (*.txt)")}));
   EXPECT_EQ(selected, offered.value(0));
   EXPECT_TRUE(kept.confirmed);
-  EXPECT_EQ(kept.path, Q(folder / "log.txt"));
+  EXPECT_EQ(kept.path, FromUtf8(folder / "log.txt"));
   EXPECT_EQ(kept.selected_filter, 0);
 
   const FileDialogResult utf8 = WhileOpen(
       save, [&](QFileDialog& dialog) { dialog.selectNameFilter(offered.value(1)); },
-      Q(folder / "log8.txt"));
+      FromUtf8(folder / "log8.txt"));
   EXPECT_TRUE(utf8.confirmed);
-  EXPECT_EQ(utf8.path, Q(folder / "log8.txt"));
+  EXPECT_EQ(utf8.path, FromUtf8(folder / "log8.txt"));
   EXPECT_EQ(utf8.selected_filter, 1);
 }
 
@@ -197,7 +197,7 @@ TEST(FileDialogs, SpeakJapaneseInAnEnglishSession) {
        {FileDialogRequest::Kind::Open, FileDialogRequest::Kind::Save}) {
     QStringList texts;
     QString folder_type;
-    FileDialogRequest request = Open(Q(folder.path().string()));
+    FileDialogRequest request = Open(FromUtf8(folder.path().string()));
     request.kind = kind;
     WhileOpen(request, [&](QFileDialog& dialog) {
       dialog.setViewMode(QFileDialog::Detail);

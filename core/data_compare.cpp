@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "comparison.h"
 #include "line_pairs.h"
 #include "marked_copy_path.h"
@@ -8,23 +11,25 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Writes File A's bytes with every line end as CR LF: in stretches between
-// the line ends that are not CR LF already.
-void WriteWithCrLf(OutputFile& out, std::string_view bytes) {
+// Writes File A's bytes with every line end as CR LF: as they are up to the
+// first that is not, and from there through a copy that makes them so.
+void WriteWithCrLf(OutputFile& out, std::string_view bytes, std::vector<unsigned char>& copy) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t from = 0;
-  for (std::size_t at = 0;;) {
-    at += FindLineEnd(data + at, bytes.size() - at);
-    if (at == bytes.size()) break;
-    if (line_pairs::LineEndSize(bytes, at) == 2) {
-      at += 2;
-      continue;
+  std::size_t as_is = FindBareLineEnd(data, bytes.size());
+  out.Write(bytes.substr(0, as_is));
+  constexpr std::size_t kPiece = 32u << 10;
+  copy.resize(2 * kPiece + 16);
+  for (std::size_t at = as_is; at < bytes.size();) {
+    // A piece ends after a line end, so that no CR LF is cut in two.
+    std::size_t end = std::min(bytes.size(), at + kPiece);
+    if (std::size_t cut = AfterLastLineEnd(data + at, end - at); end < bytes.size() && cut > 0) {
+      end = at + cut;
+      if (bytes[end - 1] == '\r' && bytes[end] == '\n') ++end;
     }
-    out.Write(bytes.substr(from, at - from));
-    out.Write(kLineEnd);
-    from = ++at;
+    std::size_t size = CopyWithCrLf(data + at, end - at, copy.data());
+    out.Write({reinterpret_cast<const char*>(copy.data()), size});
+    at = end;
   }
-  out.Write(bytes.substr(from));
 }
 
 // Writes the marked copy and counts the line pairs that differ.
@@ -34,7 +39,7 @@ class MarkedCopy {
 
   explicit MarkedCopy(OutputFile& out) : out_(out) {}
 
-  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
+  void Equal(std::string_view a) { WriteWithCrLf(out_, a, copy_); }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     if (cp932::SameChar(a, b)) {
       out_.Write(a.view());
@@ -55,6 +60,7 @@ class MarkedCopy {
 
  private:
   OutputFile& out_;
+  std::vector<unsigned char> copy_;
   bool line_differs_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "line_ends.h"
 
+#include <algorithm>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -66,7 +69,27 @@ unsigned LineEndMask(const unsigned char* data) {
 }
 #endif
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at `data` that is an LF after no CR or
+// a CR before no LF; the bytes before and after them must be readable.
+unsigned BareLineEndMask(const unsigned char* data) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data - 1));
+  __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1));
+  __m128i bare_lf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+  __m128i bare_cr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bare_lf, bare_cr)));
+}
+#endif
+
 bool IsLineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+
+bool IsBareLineEnd(const unsigned char* data, std::size_t size, std::size_t at) {
+  if (data[at] == '\n') return at == 0 || data[at - 1] != '\r';
+  return data[at] == '\r' && (at + 1 == size || data[at + 1] != '\n');
+}
 
 }  // namespace
 
@@ -90,6 +113,68 @@ std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
 #endif
   while (i > 0 && !IsLineEnd(data[i - 1])) --i;
   return i;
+}
+
+std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
+  std::size_t i = 0;
+  for (; i < std::min<std::size_t>(size, 1); ++i) {
+    if (IsBareLineEnd(data, size, i)) return i;
+  }
+#if defined(__SSE2__)
+  for (; size - i >= 17; i += 16) {
+    if (unsigned mask = BareLineEndMask(data + i)) return i + __builtin_ctz(mask);
+  }
+#endif
+  for (; i < size; ++i) {
+    if (IsBareLineEnd(data, size, i)) return i;
+  }
+  return size;
+}
+
+std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
+  std::size_t written = 0;
+  std::size_t from = 0;  // the bytes before it are copied
+  // Copies up to the bare line end at `at` and writes that as CR LF. Short
+  // stretches go in steps of sixteen bytes, which may write past the end of
+  // the stretch into room that the next one overwrites.
+  auto copy_to = [&](std::size_t at) {
+    std::size_t length = at - from;
+#if defined(__SSE2__)
+    if (length <= 256 && from + length + 16 <= size) {
+      for (std::size_t k = 0; k < length; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + k)));
+      }
+    } else {
+      std::memcpy(out + written, data + from, length);
+    }
+#else
+    std::memcpy(out + written, data + from, length);
+#endif
+    written += length;
+    out[written++] = '\r';
+    if (data[at] == '\n') {
+      from = at;  // the LF starts the next stretch
+    } else {
+      out[written++] = '\n';
+      from = at + 1;
+    }
+  };
+  std::size_t i = 0;
+  if (size > 0 && IsBareLineEnd(data, size, 0)) copy_to(0);
+  i = std::min<std::size_t>(size, 1);
+#if defined(__SSE2__)
+  for (; size - i >= 17; i += 16) {
+    for (unsigned mask = BareLineEndMask(data + i); mask != 0; mask &= mask - 1) {
+      copy_to(i + __builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; i < size; ++i) {
+    if (IsBareLineEnd(data, size, i)) copy_to(i);
+  }
+  std::memcpy(out + written, data + from, size - from);
+  return written + size - from;
 }
 
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {

@@ -23,4 +23,14 @@ std::size_t FindLineEnd(const unsigned char* data, std::size_t size);
 // The offset just past the last CR or LF in `data[0, size)`, or 0 if none.
 std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size);
 
+// The offset of the first line end in `data[0, size)` that is not CR LF, or
+// `size` if none. The bytes hold whole line ends only: a CR at the very end
+// stands alone, and so does an LF at the very start.
+std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size);
+
+// Copies `data[0, size)` to `out` with every line end made CR LF, and returns
+// the bytes written, at most 2 * size; `out` has room for 16 bytes more. The
+// bytes hold whole line ends only.
+std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out);
+
 }  // namespace verify

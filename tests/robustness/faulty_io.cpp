@@ -16,6 +16,7 @@ T FailWith(int error_number) {
 }  // namespace
 
 bool FaultyIo::Hit(const char* name) {
+  std::lock_guard lock(mutex_);
   if (calls_++ != armed_) return false;
   hit_ = name;
   return true;
@@ -25,8 +26,18 @@ int FaultyIo::Open(const char* path, int flags, mode_t mode) {
   if (Hit("open") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
   if (refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE) return FailWith<int>(EOPNOTSUPP);
   int fd = SystemIo().Open(path, flags, mode);
-  if (fd >= 0) open_.insert(fd);
+  if (fd >= 0) Opened(fd);
   return fd;
+}
+
+void FaultyIo::Opened(int fd) {
+  std::lock_guard lock(mutex_);
+  open_.insert(fd);
+}
+
+void FaultyIo::Closed(int fd) {
+  std::lock_guard lock(mutex_);
+  open_.erase(fd);
 }
 
 ssize_t FaultyIo::Read(int fd, void* buffer, size_t size) {
@@ -59,7 +70,7 @@ ssize_t FaultyIo::Pread(int fd, void* buffer, size_t size, off_t offset) {
 int FaultyIo::Close(int fd) {
   bool hit = Hit("close");
   // Linux releases the descriptor even when close reports an error.
-  open_.erase(fd);
+  Closed(fd);
   int result = SystemIo().Close(fd);
   if (hit && fault_ == Fault::Fail) return FailWith<int>(EIO);
   return result;

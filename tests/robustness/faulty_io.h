@@ -1,9 +1,12 @@
 // An Io that passes every call to the system but can make one chosen call of
 // a run fail, return short, or be interrupted, and keeps count of what it
-// opened so that a leaked descriptor shows.
+// opened so that a leaked descriptor shows. Calls may come from several
+// threads, the files' readers and writers among them; they are counted in
+// the order they are made.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@ class FaultyIo final : public PassThroughIo {
   // Every open of an unnamed file is refused, as by a file system without them.
   bool refuse_unnamed = false;
 
+  // These three once no file is open.
   std::int64_t calls() const { return calls_; }
   // What the armed call was, e.g. "read", once it has happened.
   const std::string& hit() const { return hit_; }
@@ -52,7 +56,10 @@ class FaultyIo final : public PassThroughIo {
  private:
   // Counts the call; true when it is the armed one.
   bool Hit(const char* name);
+  void Opened(int fd);
+  void Closed(int fd);
 
+  std::mutex mutex_;
   std::int64_t calls_ = 0;
   std::int64_t armed_ = -1;
   Fault fault_ = Fault::Fail;

@@ -1,0 +1,69 @@
+// The vector scans of line ends against a plain byte-by-byte reading, on
+// random bytes of every length around the sixteen-byte steps.
+#include "line_ends.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace verify {
+namespace {
+
+// Every line end made CR LF, one byte at a time.
+std::string PlainCrLf(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      out += "\r\n";
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (bytes[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
+std::size_t PlainBareLineEnd(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return i;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return i;
+  }
+  return bytes.size();
+}
+
+TEST(BareLineEnds, BareLineEndsFoundAndMadeCrLfAtEveryOffset) {
+  std::mt19937 random(7);
+  // Mostly CR LF, as in the files, with bare CRs and LFs among them.
+  const std::string pieces[] = {"\r\n", "\r\n", "\r\n",     "\n",
+                                "\r",   "x",    "\x82\xa0", "abcdefghijklmnopq"};
+  for (int round = 0; round < 4000; ++round) {
+    std::string bytes;
+    std::size_t target = random() % 90;
+    while (bytes.size() < target) bytes += pieces[random() % std::size(pieces)];
+    // A CR at the end and an LF at the start stand alone, as in the walk's bytes.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(FindBareLineEnd(data, bytes.size()), PlainBareLineEnd(bytes));
+    std::string out(2 * bytes.size() + 16, '?');
+    std::size_t written =
+        CopyWithCrLf(data, bytes.size(), reinterpret_cast<unsigned char*>(out.data()));
+    out.resize(written);
+    EXPECT_EQ(out, PlainCrLf(bytes));
+    if (HasFailure()) return;
+  }
+}
+
+TEST(BareLineEnds, LongStretchesBetweenBareLineEnds) {
+  std::string line(1000, 'y');
+  std::string bytes = "\n" + line + "\n" + line + "\r" + line + "\r\n" + line + "\r";
+  std::string out(2 * bytes.size() + 16, '?');
+  out.resize(CopyWithCrLf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          reinterpret_cast<unsigned char*>(out.data())));
+  EXPECT_EQ(out, PlainCrLf(bytes));
+}
+
+}  // namespace
+}  // namespace verify

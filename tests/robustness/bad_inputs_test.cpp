@@ -134,6 +134,17 @@ std::vector<BadInput> Rows() {
          std::string a = f.Write("disk/a.txt", std::string(24u << 10, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
        }, Stage::Data, texts::kMarkedCopyWriteFailed},
+      {"DiskWithRoomForOneMarkedCopy", [](const TempFolder& f, Surroundings& setup) {
+         // The inputs and an earlier marked copy of the same size leave
+         // room for half a new one: it goes over the earlier one instead.
+         std::string disk = f / "disk";
+         fs::create_directory(disk);
+         if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) return Paths{};
+         setup.mounted = disk;
+         f.Write("disk/cmp_out.txt", std::string(70000, 'o') + "\r\n");
+         std::string a = f.Write("disk/a.txt", std::string(70000, 'a') + "\r\n");
+         return Paths{a, f.Write("disk/b.txt", std::string(69999, 'a') + "b\r\n")};
+       }, Stage::Done, {}, std::string(69999, 'a') + "*\r\n"},
       {"LeadingDashBareNames", [](const TempFolder& f, Surroundings&) {
          fs::current_path(f.path());
          f.Write("-a.txt", "-x\r\n");

@@ -12,10 +12,10 @@
 
 namespace verify::testing {
 
-ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv, const std::string& folder) {
-  TempFolder streams;
-  const std::string out_path = streams / "out";
-  const std::string err_path = streams / "err";
+StartedProcess::StartedProcess(const std::vector<std::string>& argv, const std::string& folder)
+    : streams_(std::make_unique<TempFolder>()) {
+  const std::string out_path = *streams_ / "out";
+  const std::string err_path = *streams_ / "err";
   // Everything the child needs is made before the fork: after it, in a
   // process with threads, only plain system calls are safe.
   std::vector<char*> args;
@@ -31,9 +31,9 @@ ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv, const std:
     environment.push_back(*entry);
   }
   environment.push_back(nullptr);
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
@@ -42,14 +42,33 @@ ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv, const std:
     execve(args[0], args.data(), environment.data());
     _exit(127);
   }
+}
+
+StartedProcess::~StartedProcess() {
+  if (pid_ > 0) Wait();
+}
+
+ProcessResult StartedProcess::Wait() {
   int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0) {
+  while (waitpid(pid_, &wait_status, 0) < 0) {
   }
+  pid_ = -1;
   ProcessResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  result.out = ReadFile(out_path);
-  result.err = ReadFile(err_path);
+  // A child killed at once may not have made them.
+  for (auto [name, text] : {std::pair{"out", &result.out}, {"err", &result.err}}) {
+    if (access((*streams_ / name).c_str(), F_OK) == 0) *text = ReadFile(*streams_ / name);
+  }
   return result;
+}
+
+std::vector<std::string> AsUser(uid_t uid, const std::vector<gid_t>& groups) {
+  const char* setpriv = "/usr/bin/setpriv";
+  if (geteuid() != 0 || access(setpriv, X_OK) != 0) return {};
+  std::string group_list;
+  for (gid_t group : groups) group_list += (group_list.empty() ? "" : ",") + std::to_string(group);
+  return {setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(uid),
+          groups.empty() ? "--clear-groups" : "--groups=" + group_list, "--"};
 }
 
 }  // namespace verify::testing

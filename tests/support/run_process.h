@@ -2,6 +2,9 @@
 // keeps what it printed.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,33 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `argv` in `folder` with this process's environment less any display,
-// so that only what needs none can succeed.
-ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv, const std::string& folder);
+class TempFolder;
+
+// `argv` started in `folder` with this process's environment less any
+// display, so that only what needs none can succeed; waited for by Wait.
+class StartedProcess {
+ public:
+  StartedProcess(const std::vector<std::string>& argv, const std::string& folder);
+  ~StartedProcess();  // waits, should Wait not have been called
+  StartedProcess(const StartedProcess&) = delete;
+  StartedProcess& operator=(const StartedProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  ProcessResult Wait();
+
+ private:
+  std::unique_ptr<TempFolder> streams_;
+  pid_t pid_ = -1;
+};
+
+inline ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv,
+                                       const std::string& folder) {
+  return StartedProcess(argv, folder).Wait();
+}
+
+// The start of a command line that runs the rest under user id `uid` with
+// the group of the same number and the supplementary groups `groups` alone;
+// empty when this process cannot do that (it is not root, or setpriv is missing).
+std::vector<std::string> AsUser(uid_t uid, const std::vector<gid_t>& groups = {});
 
 }  // namespace verify::testing

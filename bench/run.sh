@@ -3,7 +3,11 @@
 # all in one run, and prints one table: each stage's ratio to cmp as
 # min/median/max over the runs, and the peak resident memory.
 #
-#   [RUNS=5] [SHAPES="same diff1 ..."] bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
+#   [RUNS=5] [SHAPES="same diff1 ..."] [OLD_CMP_OUT=yes|no] bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
+#
+# OLD_CMP_OUT=no removes cmp_out.txt before every run, so that the data
+# comparison makes a new one instead of replacing the one of the run before:
+# the difference in the "all" column is what replacing costs.
 #
 # Defaults: /tmp/verify-bench, 256 MB, every shape of bench/make_pair.cpp.
 # Pairs are generated once and kept in DATA_FOLDER.
@@ -15,6 +19,7 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(256)
 runs=${RUNS:-5}
+old_cmp_out=${OLD_CMP_OUT:-yes}
 read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong crlf_lf long_same long_diff one_line lf_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
@@ -59,6 +64,7 @@ for mb in "${sizes[@]}"; do
     for ((run = 0; run < runs; ++run)); do
       t_cmp=$(time_cmp "$base_a" "$base_b")
       cmp_times+=("$t_cmp")
+      [ "$old_cmp_out" = yes ] || rm -f "$data/cmp_out.txt"
       if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" all "$a" "$b" >"$data/.stages" 2>/dev/null; then
         ended=yes
         break
@@ -83,3 +89,4 @@ done
 echo "cmp: median seconds of one cmp -l of the identical pair of that size, run before each stage run."
 echo "Stages: ratio to that cmp in the same run, min/median/max of $runs runs; all: the three"
 echo "stages in one process (marked copy written, no log saved). peakMiB: largest resident set."
+echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before replaced" || echo "made anew, none there before")."

@@ -92,6 +92,7 @@ TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirM
     mode_t a, b;
     mode_t old_marked_copy, old_log;  // 0: none there
     mode_t marked_copy, log;
+    gid_t old_group = kOperator;
   } rows[] = {
       {"private File A", 0600, 0644, 0, 0, 0600, 0600},
       // The log holds characters of both files.
@@ -99,17 +100,23 @@ TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirM
       {"both readable by all", 0644, 0644, 0, 0, 0644, 0644},
       {"executable File A", 0755, 0755, 0, 0, 0644, 0644},
       {"replaced ones keep theirs", 0600, 0600, 0664, 0606, 0664, 0606},
+      // Not the operator's group to give: its members lose their access, no
+      // other group gains it.
+      {"replaced one of another group", 0644, 0644, 0664, 0, 0604, 0644, kTeam},
   };
   for (const Row& row : rows) {
     for (const std::string& name : folder.Entries()) std::filesystem::remove(folder / name);
     Put("a.txt", kA, row.a);
     Put("b.txt", kB, row.b);
-    if (row.old_marked_copy) Put("cmp_out.txt", kOlder, row.old_marked_copy);
+    if (row.old_marked_copy) {
+      Put("cmp_out.txt", kOlder, row.old_marked_copy, kOperator, row.old_group);
+    }
     if (row.old_log) Put("log.txt", kOlder, row.old_log);
     ProcessResult result = RunAs(kOperator, {}, {"--log", "log.txt", "a.txt", "b.txt"});
     EXPECT_EQ(result.status, 1) << row.name << ": " << result.out << result.err;
     EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kMarked) << row.name;
     EXPECT_EQ(ModeOf(folder / "cmp_out.txt"), row.marked_copy) << row.name;
+    EXPECT_EQ(StatOf(folder / "cmp_out.txt").st_gid, kOperator) << row.name;
     EXPECT_EQ(ModeOf(folder / "log.txt"), row.log) << row.name;
     EXPECT_EQ(StatOf(folder / "log.txt").st_uid, kOperator) << row.name;
     EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt", "log.txt"))
@@ -183,6 +190,44 @@ TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputs) {
     EXPECT_THAT(folder.Entries(),
                 UnorderedElementsAre("a.txt", "b1.txt", "b2.txt", "cmp_out.txt", "log.txt"))
         << name;
+  }
+}
+
+TEST_F(Outputs, FolderMadeReadOnlyDuringTheRunKeepsNoHalfOfIt) {
+  testing::LargePair one;
+  const std::string a = one.a + one.a + one.a + one.a;
+  const std::string b = one.b + one.b + one.b + one.b;
+  Put("a.txt", a, 0644);
+  Put("b.txt", b, 0644);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunAs(kOperator, {}, {"a.txt", "b.txt"}).status, 1);
+  const auto whole_run = std::chrono::steady_clock::now() - start;
+  const std::string marked_copy = ReadFile(folder / "cmp_out.txt");
+
+  for (bool older : {false, true}) {
+    chmod(folder.path().c_str(), 0755);
+    std::filesystem::remove(folder / "cmp_out.txt");
+    if (older) Put("cmp_out.txt", kOlder, 0644);
+    std::vector<std::string> argv = AsUser(kOperator);
+    argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "a.txt", "b.txt"});
+    testing::StartedProcess run(argv, folder.path().string());
+    std::this_thread::sleep_for(whole_run / 2);
+    chmod(folder.path().c_str(), 0555);
+    ProcessResult result = run.Wait();
+    if (older) {
+      // Whether before the input check or during the run: written over.
+      EXPECT_EQ(result.status, 1) << result.out << result.err;
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), marked_copy);
+      EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt"));
+    } else if (result.status != 1) {
+      EXPECT_EQ(result.status, 2);
+      EXPECT_THAT(result.out,
+                  ::testing::EndsWith(std::string(texts::kMarkedCopyWriteFailed) + "\n"));
+      EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
+    } else {
+      // The run was faster than the chmod this time.
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), marked_copy);
+    }
   }
 }
 

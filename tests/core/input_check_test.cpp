@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "case_lines.h"
 #include "harness.h"
@@ -204,6 +205,30 @@ TEST_F(InputCheck, TheMarkedCopyCannotBeCompared) {
     EXPECT_FALSE(fresh.ui.busy);
   }
   EXPECT_EQ(testing::ReadFile(marked), Lines(2));
+}
+
+// Before the line counts, so that a run never fails only at its end. What
+// permissions refuse is tested with real ones under another user.
+TEST_F(InputCheck, AMarkedCopyThatCannotBeWrittenIsRefusedFirst) {
+  std::string a = folder.Write("a.txt", Lines(2));
+  std::string b = folder.Write("b.txt", Lines(3));  // the line counts would differ
+  std::string marked = folder / "cmp_out.txt";
+  const std::vector<std::function<void()>> in_the_way = {
+      [&] { std::filesystem::create_directory(marked); },
+      [&] { std::filesystem::create_symlink("/dev/null", marked); },
+  };
+  for (const auto& put : in_the_way) {
+    std::filesystem::remove(marked);
+    put();
+    Harness fresh;
+    EXPECT_FALSE(CheckInput(fresh.run, a, b, ""));
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("busy on", "busy off",
+                            RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
+                                            texts::kMarkedCopyWriteFailed)));
+    EXPECT_FALSE(fresh.run.files.AnyOpen());
+    EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
+  }
 }
 
 // A byte order mark of UTF-8 or UTF-16 is asked about before the line

@@ -70,7 +70,8 @@ void CompareAllLines(Comparison& run) {
   state.OutPath = MarkedCopyPathFor(state.FileAPath);
   // Written beside the old marked copy and put in its place once complete;
   // no more readable than File A.
-  files.OpenReplacement(state.OutPath, TextFiles::kOutput, state.FileASeen.mode);
+  files.OpenReplacement(state.OutPath, TextFiles::kOutput, FileRole::MarkedCopy,
+                        state.FileASeen.mode);
   MarkedCopy marked_copy(files.Output(TextFiles::kOutput));
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.

@@ -7,18 +7,12 @@ namespace {
 
 const char* Describe(FileError::Kind kind) {
   switch (kind) {
-    case FileError::Kind::NumberInUse:
-      return "file number already open";
-    case FileError::Kind::NumberNotOpen:
-      return "file number not open";
     case FileError::Kind::NotRegular:
       return "not a regular file";
     case FileError::Kind::Open:
       return "cannot open";
     case FileError::Kind::Read:
       return "cannot read";
-    case FileError::Kind::PastEnd:
-      return "no line left to read";
     case FileError::Kind::Changed:
       return "changed since the input check";
     case FileError::Kind::Write:
@@ -37,10 +31,7 @@ std::string Compose(FileError::Kind kind, const std::string& path, int error_num
 
 }  // namespace
 
-FileError::FileError(Kind kind, std::string path, int error_number)
-    : std::runtime_error(Compose(kind, path, error_number)),
-      kind_(kind),
-      path_(std::move(path)),
-      error_number_(error_number) {}
+FileError::FileError(Kind kind, FileRole file, const std::string& path, int error_number)
+    : std::runtime_error(Compose(kind, path, error_number)), kind_(kind), file_(file) {}
 
 }  // namespace verify

@@ -1,5 +1,5 @@
-// The one failure type of the text-file layer: what failed, on which path,
-// and the system's reason.
+// The one failure type of the files of a run: what happened, to which of
+// them, on which path, with the system's reason in the text.
 #pragma once
 
 #include <stdexcept>
@@ -7,30 +7,36 @@
 
 namespace verify {
 
+// Which of the run's files it is, named where the file is opened, so that a
+// failure says what it means for the run without comparing paths.
+enum class FileRole {
+  FileA,
+  FileB,
+  MarkedCopy,
+  Log,  // the column-count log or the data log
+};
+
 class FileError : public std::runtime_error {
  public:
   enum class Kind {
-    NumberInUse,    // the file number is already open
-    NumberNotOpen,  // no file is open under the number, or not for this use
-    NotRegular,     // a folder, a device, a pipe
+    NotRegular,  // a folder, a device, a pipe
     Open,
     Read,
-    PastEnd,  // ReadLine with no line left
-    Changed,  // an input is not as the input check found it
+    Changed,  // an input is not as the input check found it: other, shorter or longer
     Write,
     Close,
   };
 
-  FileError(Kind kind, std::string path, int error_number = 0);
+  // `error_number` is the errno of the failing call, 0 for none.
+  FileError(Kind kind, FileRole file, const std::string& path, int error_number = 0);
 
   Kind kind() const { return kind_; }
-  const std::string& path() const { return path_; }
-  int error_number() const { return error_number_; }
+  FileRole file() const { return file_; }
+  bool about_input() const { return file_ == FileRole::FileA || file_ == FileRole::FileB; }
 
  private:
   Kind kind_;
-  std::string path_;
-  int error_number_;
+  FileRole file_;
 };
 
 }  // namespace verify

@@ -26,19 +26,20 @@ bool FileSnapshot::SameFileAndContent(const FileSnapshot& other) const {
          modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-InputFile::InputFile(Io& io, std::string path) : io_(io), path_(std::move(path)) {
+InputFile::InputFile(Io& io, std::string path, FileRole role)
+    : io_(io), path_(std::move(path)), role_(role) {
   // Non-blocking, so that a named pipe is refused instead of waiting for a writer.
   fd_ = io_.Open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-  if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
+  if (fd_ < 0) throw FileError(FileError::Kind::Open, role_, path_, errno);
   struct stat info {};
   if (io_.Fstat(fd_, &info) != 0) {
     int error_number = errno;
     io_.Close(fd_);
-    throw FileError(FileError::Kind::Open, path_, error_number);
+    throw FileError(FileError::Kind::Open, role_, path_, error_number);
   }
   if (!S_ISREG(info.st_mode)) {
     io_.Close(fd_);
-    throw FileError(FileError::Kind::NotRegular, path_);
+    throw FileError(FileError::Kind::NotRegular, role_, path_);
   }
   opened_ = FileSnapshot::Of(info);
   buffer_ = MakeAlignedBuffer(kCapacity);
@@ -50,7 +51,7 @@ InputFile::~InputFile() {
 
 FileSnapshot InputFile::Now() {
   struct stat info {};
-  if (io_.Fstat(fd_, &info) != 0) throw FileError(FileError::Kind::Read, path_, errno);
+  if (io_.Fstat(fd_, &info) != 0) throw FileError(FileError::Kind::Read, role_, path_, errno);
   return FileSnapshot::Of(info);
 }
 
@@ -77,7 +78,7 @@ std::size_t InputFile::Refill(std::size_t wanted) {
     ssize_t got = io_.Read(fd_, buffer_.get() + end_, kCapacity - end_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(FileError::Kind::Read, path_, errno);
+      throw FileError(FileError::Kind::Read, role_, path_, errno);
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
@@ -101,7 +102,7 @@ bool InputFile::ConsumeLineEnd() {
 }
 
 void InputFile::ReadLine(std::string& line) {
-  if (AtEnd()) throw FileError(FileError::Kind::PastEnd, path_);
+  if (AtEnd()) throw FileError(FileError::Kind::Changed, role_, path_);
   line.clear();
   for (;;) {
     std::string_view window = Window();

@@ -61,7 +61,9 @@ class Walk {
       std::size_t size_a = a_.Fill(kMinWindow);
       std::size_t size_b = b_.Fill(kMinWindow);
       if (at_line_start_ && size_a == 0) return;  // File B's further lines are not read
-      if (at_line_start_ && size_b == 0) throw FileError(FileError::Kind::PastEnd, b_.path());
+      if (at_line_start_ && size_b == 0) {
+        throw FileError(FileError::Kind::Changed, b_.role(), b_.path());
+      }
       if (size_a > 0 && size_b > 0 && PassEqualBytes()) continue;
       StepAtDifference();
     }
@@ -154,7 +156,7 @@ class Walk {
 }  // namespace line_pairs
 
 // Walks both files, which stand at the start of a line, to the end of File
-// A, stepping `pacer` as it goes. Throws PastEnd when File B has no line
+// A, stepping `pacer` as it goes. Throws Changed when File B has no line
 // where File A has one.
 template <typename Visitor>
 void WalkLinePairs(InputFile& a, InputFile& b, Visitor& visitor, Pacer& pacer) {

@@ -22,7 +22,8 @@ class EncodedLogOutput final : public LogOutput {
 void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
               LogEncoding encoding) {
   // A log holds characters of both files: no more readable than either.
-  run.files.OpenReplacement(path, number, run.state.FileASeen.mode & run.state.FileBSeen.mode);
+  run.files.OpenReplacement(path, number, FileRole::Log,
+                            run.state.FileASeen.mode & run.state.FileBSeen.mode);
   LogEncoder encoder(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
   EncodedLogOutput out(encoder);
   write(run, out);
@@ -61,9 +62,7 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
       return true;
     } catch (const FileError& failure) {
       // Another name cannot mend an input that changed or cannot be read.
-      if (failure.path() == run.state.FileAPath || failure.path() == run.state.FileBPath) {
-        EndRunAfterFailure(run, failure);
-      }
+      if (failure.about_input()) EndRunAfterFailure(run, failure);
       CloseAllQuietly(run.files);  // discards the unfinished file; the target is untouched
       run.state.LogSaveFailed = true;
       ui.SetBusy(false);

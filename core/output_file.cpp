@@ -13,14 +13,14 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 }  // namespace
 
-OutputFile::OutputFile(Io& io, std::string path, Mode mode, mode_t permitted)
-    : io_(io), path_(std::move(path)) {
+OutputFile::OutputFile(Io& io, std::string path, FileRole role, Mode mode, mode_t permitted)
+    : io_(io), path_(std::move(path)), role_(role) {
   if (mode == Mode::Replace) {
     OpenReplacement(kNewFileMode & permitted);
   } else {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
     fd_ = io_.Open(path_.c_str(), flags, kNewFileMode & permitted);
-    if (fd_ < 0) throw FileError(FileError::Kind::Open, path_, errno);
+    if (fd_ < 0) throw FileError(FileError::Kind::Open, role_, path_, errno);
   }
   buffer_ = MakeAlignedBuffer(kBufferSize);
 }
@@ -33,7 +33,7 @@ void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
     if (written < 0) {
       int error_number = errno;
       if (error_number == EINTR || MovedInPlaceAfter(error_number)) continue;
-      throw FileError(FileError::Kind::Write, path_, error_number);
+      throw FileError(FileError::Kind::Write, role_, path_, error_number);
     }
     written_ += written;
     data += written;
@@ -67,11 +67,11 @@ void OutputFile::Close() {
   }
   // Written over, the old file keeps no tail of its own.
   if (way_ == Way::InPlace && io_.Ftruncate(fd_, written_) != 0) {
-    throw FileError(FileError::Kind::Write, path_, errno);
+    throw FileError(FileError::Kind::Write, role_, path_, errno);
   }
   int fd = fd_;
   fd_ = -1;
-  if (io_.Close(fd) != 0) throw FileError(FileError::Kind::Close, path_, errno);
+  if (io_.Close(fd) != 0) throw FileError(FileError::Kind::Close, role_, path_, errno);
 }
 
 void OutputFile::Discard() noexcept {

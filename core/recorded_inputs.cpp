@@ -4,7 +4,7 @@ namespace verify {
 namespace {
 
 [[noreturn]] void Changed(const InputFile& file) {
-  throw FileError(FileError::Kind::Changed, file.path());
+  throw FileError(FileError::Kind::Changed, file.role(), file.path());
 }
 
 }  // namespace

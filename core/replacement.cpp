@@ -66,10 +66,10 @@ void OutputFile::OpenReplacement(mode_t mode) {
   struct stat target {};
   if (io_.Stat(path_.c_str(), &target) == 0) {
     // A device or a pipe is never replaced by a file of ours.
-    if (!S_ISREG(target.st_mode)) throw FileError(FileError::Kind::NotRegular, path_);
+    if (!S_ISREG(target.st_mode)) throw FileError(FileError::Kind::NotRegular, role_, path_);
     replaced_ = target;
   } else if (errno != ENOENT) {
-    throw FileError(FileError::Kind::Open, path_, errno);
+    throw FileError(FileError::Kind::Open, role_, path_, errno);
   }
   // Readable too, so that the content can still move over the old file.
   fd_ = io_.Open(OpenableFolderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -90,7 +90,7 @@ void OutputFile::OpenReplacement(mode_t mode) {
       return;
     }
   }
-  throw FileError(FileError::Kind::Open, path_, error_number);
+  throw FileError(FileError::Kind::Open, role_, path_, error_number);
 }
 
 void OutputFile::OpenNamed(mode_t mode) {
@@ -134,7 +134,7 @@ bool OutputFile::MoveInPlace() {
     std::size_t part = static_cast<std::size_t>(std::min<off_t>(size - at, kBufferSize));
     ssize_t got = io_.Pread(new_file.fd, buffer_.get(), part, at);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) throw FileError(FileError::Kind::Write, path_, got < 0 ? errno : EIO);
+    if (got <= 0) throw FileError(FileError::Kind::Write, role_, path_, got < 0 ? errno : EIO);
     WriteAll(buffer_.get(), static_cast<std::size_t>(got));
     at += got;
   }
@@ -165,16 +165,16 @@ void OutputFile::KeepModeAndGroup() {
   if (io_.Fchown(fd_, static_cast<uid_t>(-1), replaced_->st_gid) != 0) {
     // Only a member may give a file to a group. Its members then lose their
     // access rather than this user's own group gaining it.
-    if (errno != EPERM) throw FileError(FileError::Kind::Write, path_, errno);
+    if (errno != EPERM) throw FileError(FileError::Kind::Write, role_, path_, errno);
     mode &= ~static_cast<mode_t>(S_IRWXG);
   }
-  if (io_.Fchmod(fd_, mode) != 0) throw FileError(FileError::Kind::Write, path_, errno);
+  if (io_.Fchmod(fd_, mode) != 0) throw FileError(FileError::Kind::Write, role_, path_, errno);
 }
 
 void OutputFile::Name() {
   if (way_ == Way::Unnamed && !replaced_) {
     // Linking fails where a file has the name already: nothing is replaced.
-    if (LinkAs(path_) != 0) throw FileError(FileError::Kind::Write, path_, errno);
+    if (LinkAs(path_) != 0) throw FileError(FileError::Kind::Write, role_, path_, errno);
     return;
   }
   int error_number = 0;
@@ -188,7 +188,7 @@ void OutputFile::Name() {
   // A folder that takes no new name (made read-only meanwhile, or sticky with
   // the old file another user's) may still let the old file be written over.
   if (NoPermission(error_number) && MoveInPlace()) return;
-  throw FileError(FileError::Kind::Write, path_, error_number);
+  throw FileError(FileError::Kind::Write, role_, path_, error_number);
 }
 
 int OutputFile::LinkAs(const std::string& name) {

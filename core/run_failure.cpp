@@ -5,26 +5,21 @@
 namespace verify {
 namespace {
 
-std::string_view MessageFor(const Comparison& run, const FileError& failure) {
-  const CompareState& state = run.state;
-  if (!state.OutPath.empty() && failure.path() == state.OutPath) {
-    return texts::kMarkedCopyWriteFailed;
-  }
+std::string_view MessageFor(const FileError& failure) {
+  if (failure.file() == FileRole::MarkedCopy) return texts::kMarkedCopyWriteFailed;
   switch (failure.kind()) {
-    case FileError::Kind::PastEnd:
     case FileError::Kind::Changed:
       return texts::kFileChanged;
     case FileError::Kind::Open:
     case FileError::Kind::NotRegular:
-      if (failure.path() == state.FileAPath || failure.path() == state.FileBPath) {
-        return texts::kFileNotFound;
-      }
-      return texts::kTemporaryFileFailed;
+      return failure.about_input() ? texts::kFileNotFound : texts::kTemporaryFileFailed;
     case FileError::Kind::Write:
       return texts::kTemporaryFileFailed;
-    default:
-      return texts::kReadFailed;
+    case FileError::Kind::Read:
+    case FileError::Kind::Close:
+      break;
   }
+  return texts::kReadFailed;
 }
 
 }  // namespace
@@ -40,7 +35,7 @@ void EndRunAfterFailure(Comparison& run, const FileError& failure) {
   run.state.Outcome = RunOutcome::Trouble;
   CloseAllQuietly(run.files);
   run.services.SetBusy(false);
-  run.services.ShowMessage(MessageFor(run, failure), MessageStyle::Warning, texts::kFileErrorTitle);
+  run.services.ShowMessage(MessageFor(failure), MessageStyle::Warning, texts::kFileErrorTitle);
   run.services.EndProgram();
 }
 

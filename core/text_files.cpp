@@ -1,51 +1,54 @@
 #include "text_files.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace verify {
 
+namespace {
+
+// A number used wrongly is a fault of the program, not of a file.
+[[noreturn]] void NotOpen(int number) {
+  throw std::logic_error("no file open for this use as #" + std::to_string(number));
+}
+
+}  // namespace
+
 TextFiles::Slot& TextFiles::SlotOf(int number) {
-  if (number < 1 || number > static_cast<int>(slots_.size())) {
-    throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
-  }
+  if (number < 1 || number > static_cast<int>(slots_.size())) NotOpen(number);
   return slots_[number - 1];
 }
 
-TextFiles::Slot& TextFiles::FreeSlot(int number, const std::string& path) {
+TextFiles::Slot& TextFiles::FreeSlot(int number) {
   Slot& slot = SlotOf(number);
-  if (slot.input || slot.output) throw FileError(FileError::Kind::NumberInUse, path);
+  if (slot.input || slot.output) {
+    throw std::logic_error("file number #" + std::to_string(number) + " already open");
+  }
   return slot;
 }
 
 void TextFiles::OpenInput(const std::string& path, int number) {
-  Slot& slot = FreeSlot(number, path);
-  slot.input = std::make_unique<InputFile>(io_, path);
+  if (number != kFileA && number != kFileB) NotOpen(number);
+  Slot& slot = FreeSlot(number);
+  slot.input =
+      std::make_unique<InputFile>(io_, path, number == kFileA ? FileRole::FileA : FileRole::FileB);
 }
 
-void TextFiles::OpenOutput(const std::string& path, int number) {
-  Slot& slot = FreeSlot(number, path);
-  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Truncate);
-}
-
-void TextFiles::OpenAppend(const std::string& path, int number) {
-  Slot& slot = FreeSlot(number, path);
-  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Append);
-}
-
-void TextFiles::OpenReplacement(const std::string& path, int number, mode_t permitted) {
-  Slot& slot = FreeSlot(number, path);
-  slot.output = std::make_unique<OutputFile>(io_, path, OutputFile::Mode::Replace, permitted);
+void TextFiles::OpenReplacement(const std::string& path, int number, FileRole role,
+                                mode_t permitted) {
+  Slot& slot = FreeSlot(number);
+  slot.output = std::make_unique<OutputFile>(io_, path, role, OutputFile::Mode::Replace, permitted);
 }
 
 InputFile& TextFiles::Input(int number) {
   Slot& slot = SlotOf(number);
-  if (!slot.input) throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
+  if (!slot.input) NotOpen(number);
   return *slot.input;
 }
 
 OutputFile& TextFiles::Output(int number) {
   Slot& slot = SlotOf(number);
-  if (!slot.output) throw FileError(FileError::Kind::NumberNotOpen, "#" + std::to_string(number));
+  if (!slot.output) NotOpen(number);
   return *slot.output;
 }
 

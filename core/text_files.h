@@ -51,12 +51,13 @@ class InputFile {
   // A block and the page that the unread rest of the last one moves into.
   static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
 
-  InputFile(Io& io, std::string path);
+  InputFile(Io& io, std::string path, FileRole role);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
   const std::string& path() const { return path_; }
+  FileRole role() const { return role_; }
   Io& io() const { return io_; }
   FileIdentity identity() const { return opened_.identity; }
   // The file as it was when opened.
@@ -71,7 +72,8 @@ class InputFile {
 
   // True when no byte is left.
   bool AtEnd() { return Fill(1) == 0; }
-  // The next line into `line`, without its line end. Throws PastEnd at the end.
+  // The next line into `line`, without its line end. Throws Changed at the
+  // end: the line counts promised a line.
   void ReadLine(std::string& line);
 
   enum class Next { End, LineEnd, Char };
@@ -103,6 +105,7 @@ class InputFile {
 
   Io& io_;
   std::string path_;
+  FileRole role_;
   int fd_ = -1;
   FileSnapshot opened_;
   std::uint64_t read_ = 0;  // bytes read from the file into the buffer
@@ -124,7 +127,7 @@ class OutputFile {
 
   // A file that this makes has no permission bits beyond `permitted` and the
   // umask; a replaced target's own mode, and its group where allowed, are kept.
-  OutputFile(Io& io, std::string path, Mode mode, mode_t permitted = 0666);
+  OutputFile(Io& io, std::string path, FileRole role, Mode mode, mode_t permitted = 0666);
   ~OutputFile();  // discards what was not closed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -171,6 +174,7 @@ class OutputFile {
 
   Io& io_;
   std::string path_;
+  FileRole role_;
   Way way_ = Way::Direct;
   std::optional<struct stat> replaced_;       // the target a replacement replaces
   std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
@@ -196,12 +200,11 @@ class TextFiles {
 
   Io& io() { return io_; }
 
+  // File A is always opened as kFileA, File B as kFileB.
   void OpenInput(const std::string& path, int number);
-  void OpenOutput(const std::string& path, int number);
-  void OpenAppend(const std::string& path, int number);
-  // Like OpenOutput, but the target is only replaced when CloseFile succeeds.
-  // A new file's permission bits are limited to `permitted`.
-  void OpenReplacement(const std::string& path, int number, mode_t permitted);
+  // The target is only replaced when CloseFile succeeds. A new file's
+  // permission bits are limited to `permitted`.
+  void OpenReplacement(const std::string& path, int number, FileRole role, mode_t permitted);
 
   std::string ReadLine(int number);
   bool AtEnd(int number);
@@ -223,7 +226,7 @@ class TextFiles {
     std::unique_ptr<InputFile> input;
     std::unique_ptr<OutputFile> output;
   };
-  Slot& FreeSlot(int number, const std::string& path);
+  Slot& FreeSlot(int number);
   Slot& SlotOf(int number);
 
   Io& io_;

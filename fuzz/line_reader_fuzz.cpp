@@ -86,7 +86,7 @@ std::size_t CharCount(const std::string& line) { return cp932::CountChars(line);
 void CheckReadings(const std::string& a, const std::string& path_a, const std::string& path_b) {
   std::vector<std::string> expected = SplitLines(a);
 
-  InputFile by_line(SystemIo(), path_a);
+  InputFile by_line(SystemIo(), path_a, FileRole::FileA);
   std::vector<std::string> read;
   for (std::string line; !by_line.AtEnd();) {
     by_line.ReadLine(line);
@@ -94,7 +94,7 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
   }
   if (read != expected) Fail("ReadLine");
 
-  InputFile counted(SystemIo(), path_a);
+  InputFile counted(SystemIo(), path_a, FileRole::FileA);
   if (counted.CountRemainingLines() != static_cast<LineNumber>(expected.size())) {
     Fail("CountRemainingLines");
   }
@@ -111,14 +111,16 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
     if (chars_a < chars_b) b_longer.push_back(static_cast<LineNumber>(i) + 1);
   }
   {
-    InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+    InputFile walk_a(SystemIo(), path_a, FileRole::FileA),
+        walk_b(SystemIo(), path_b, FileRole::FileB);
     Rebuilt<false> content;
     WalkLinePairs(walk_a, walk_b, content, pacer);
     if (content.lines != expected) Fail("the walk's lines of File A");
     if (content.unequal != b_longer) Fail("the walk's longer lines of File B");
   }
   {
-    InputFile walk_a(SystemIo(), path_a), walk_b(SystemIo(), path_b);
+    InputFile walk_a(SystemIo(), path_a, FileRole::FileA),
+        walk_b(SystemIo(), path_b, FileRole::FileB);
     Rebuilt<true> lengths;
     WalkLinePairs(walk_a, walk_b, lengths, pacer);
     if (lengths.unequal != unequal) Fail("the walk's lines of unequal length");

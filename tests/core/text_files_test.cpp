@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "temp_folder.h"
 
 namespace verify {
@@ -94,8 +96,9 @@ TEST(TextFiles, UndecodableBytesRoundTrip) {
   TextFiles files;
   files.OpenInput(path, 1);
   std::string line = files.ReadLine(1);
-  files.OpenOutput(folder / "out.txt", 3);
+  files.OpenReplacement(folder / "out.txt", 3, FileRole::MarkedCopy, 0666);
   files.WriteLine(3, line);
+  files.CloseFile(3);
   files.CloseAll();
   EXPECT_EQ(ReadFile(folder / "out.txt"), bytes + "\r\n");
 }
@@ -127,31 +130,25 @@ TEST(TextFiles, WritingRules) {
   TempFolder folder;
   std::string path = folder.Write("out.txt", "old content that is longer");
   TextFiles files;
-  files.OpenOutput(path, 3);
-  EXPECT_EQ(ReadFile(path), "");  // emptied on opening
+  files.OpenReplacement(path, 3, FileRole::Log, 0666);
   files.WriteText(3, "");
   files.WriteLine(3, "");
   files.WriteText(3, "x");
   files.CloseFile(3);
-  EXPECT_EQ(ReadFile(path), "\r\nx");
-
-  files.OpenAppend(path, 3);
-  files.WriteLine(3, "y");
-  files.CloseFile(3);
-  EXPECT_EQ(ReadFile(path), "\r\nxy\r\n");
+  EXPECT_EQ(ReadFile(path), "\r\nx");  // nothing of the longer old content
 }
 
 TEST(TextFiles, ReplacementOnlyReplacesWhenClosed) {
   TempFolder folder;
   std::string path = folder.Write("cmp_out.txt", "earlier result");
   TextFiles files;
-  files.OpenReplacement(path, 3, 0666);
+  files.OpenReplacement(path, 3, FileRole::MarkedCopy, 0666);
   files.WriteLine(3, "new");
   files.CloseAll();  // unfinished: discarded
   EXPECT_EQ(ReadFile(path), "earlier result");
   EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));
 
-  files.OpenReplacement(path, 3, 0666);
+  files.OpenReplacement(path, 3, FileRole::MarkedCopy, 0666);
   files.WriteLine(3, "new");
   files.CloseFile(3);
   EXPECT_EQ(ReadFile(path), "new\r\n");
@@ -163,8 +160,9 @@ TEST(TextFiles, FileNumbers) {
   std::string path = folder.Write("a.txt", "1\r\n2\r\n");
   TextFiles files;
   files.OpenInput(path, 1);
-  EXPECT_THROW(files.OpenInput(path, 1), FileError);  // even for the same path
-  EXPECT_THROW(files.OpenOutput(folder / "x.txt", 1), FileError);
+  EXPECT_THROW(files.OpenInput(path, 1), std::logic_error);  // even for the same path
+  EXPECT_THROW(files.OpenReplacement(folder / "x.txt", 1, FileRole::Log, 0666), std::logic_error);
+  EXPECT_THROW(files.OpenInput(path, TextFiles::kOutput), std::logic_error);  // not for inputs
   files.OpenInput(path, 2);
   EXPECT_EQ(files.ReadLine(1), "1");
   EXPECT_EQ(files.ReadLine(2), "1");  // independent of number 1
@@ -174,7 +172,7 @@ TEST(TextFiles, FileNumbers) {
   EXPECT_EQ(files.ReadLine(1), "1");
   files.CloseAll();
   files.CloseAll();  // nothing open: nothing happens
-  EXPECT_THROW(files.ReadLine(1), FileError);
+  EXPECT_THROW(files.ReadLine(1), std::logic_error);
 }
 
 TEST(TextFiles, OnlyRegularFilesOpenForReading) {
@@ -185,6 +183,14 @@ TEST(TextFiles, OnlyRegularFilesOpenForReading) {
     FAIL() << "a folder opened";
   } catch (const FileError& error) {
     EXPECT_EQ(error.kind(), FileError::Kind::NotRegular);
+    EXPECT_EQ(error.file(), FileRole::FileA);
+  }
+  try {
+    files.OpenInput(folder / "missing.txt", TextFiles::kFileB);
+    FAIL() << "a missing file opened";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.kind(), FileError::Kind::Open);
+    EXPECT_EQ(error.file(), FileRole::FileB);
   }
   EXPECT_THROW(files.OpenInput("/dev/null", 1), FileError);
   EXPECT_THROW(files.OpenInput(folder / "missing.txt", 1), FileError);

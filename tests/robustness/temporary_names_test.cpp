@@ -32,7 +32,7 @@ TEST(TemporaryNames, GoOnExitAndOnSigintSigtermAndSighup) {
       FaultyIo io;
       io.refuse_unnamed = true;
       TextFiles files(io);
-      files.OpenReplacement(target, TextFiles::kOutput, 0666);
+      files.OpenReplacement(target, TextFiles::kOutput, FileRole::MarkedCopy, 0666);
       files.WriteText(TextFiles::kOutput, std::string(3u << 20, 'x'));  // written out in part
       if (folder.Entries().size() != 2) _exit(kNoTemporaryFile);
       if (ending == 0) std::exit(kExited);  // the files still open

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -74,14 +75,17 @@ TEST(ScreenLifecycle, FocusStartsOnTheFirstControlAndComesBackAfterHiding) {
   EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "txtFileBName");
 }
 
-TEST(EndProgram, ClosesEveryFileWithItsBytesOnDiskThenEnds) {
+TEST(EndProgram, ClosesEveryFileAndDiscardsTheUnfinishedThenEnds) {
   ScreenRun run;
-  const std::string path = run.folder / "out.txt";
+  const std::string a = run.folder.Write("a.txt", "abc\r\n");
+  const std::string marked_copy = run.folder.Write("cmp_out.txt", "earlier result");
   TextFiles& files = run.program.run().files;
-  files.OpenOutput(path, TextFiles::kOutput);
-  files.WriteLine(TextFiles::kOutput, "written");
+  files.OpenInput(a, TextFiles::kFileA);
+  files.OpenReplacement(marked_copy, TextFiles::kOutput, FileRole::MarkedCopy, 0666);
+  files.WriteLine(TextFiles::kOutput, "unfinished");
   run.ExpectEnd([&] { run.services().EndProgram(); });
-  EXPECT_EQ(testing::ReadFile(path), "written\r\n");
+  EXPECT_EQ(testing::ReadFile(marked_copy), "earlier result");
+  EXPECT_THAT(run.folder.Entries(), ::testing::UnorderedElementsAre("a.txt", "cmp_out.txt"));
 }
 
 TEST(ShowMessage, HandsOverTextsWithLineBreaksStyleAndTitle) {

@@ -59,7 +59,7 @@ int RunScreens(int argc, char** argv, const QStringList& files) {
   qt_handler = qInstallMessageHandler(EndWithoutDisplay);
   QApplication app(argc, argv);
   qInstallMessageHandler(qt_handler);
-  // Only EndProgram ends the program, also while no screen is visible.
+  // Only EndRun ends the program, also while no screen is visible.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(verify::AppIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral(VERIFIER_DESKTOP_ID));

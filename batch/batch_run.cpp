@@ -16,7 +16,6 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   BatchDialog dialog(options.log_path, options.log_encoding);
   BatchServices services(out, dialog);
   Comparison run(services);
-  services.Attach(run);
 
   // The screens' road: frmFileLoad's Next, frmMSG's OK, frmMSG2's OK, then
   // frmEnd with its summary and the answer "はい" when a log is wanted.
@@ -28,7 +27,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   ComposeSummary(run);
   services.PrintLines(run.state.EndText);
   if (options.log_path) SaveDiffLog(run);
-  services.EndProgram();
+  EndRun(run);
 }
 
 }  // namespace verify

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "file_error.h"
 #include "texts.h"
 
 namespace verify {
@@ -57,15 +56,8 @@ void BatchServices::PrintLines(std::string_view text) {
   }
 }
 
-void BatchServices::EndProgramNow() {
-  int status = run_ ? ExitStatusOf(run_->state) : 2;
-  if (run_) {
-    try {
-      run_->files.CloseAll();
-    } catch (const FileError&) {
-      status = 2;  // an output may be incomplete
-    }
-  }
+void BatchServices::EndProgramNow(const CompareState& state) {
+  int status = ExitStatusOf(state);
   if (std::fflush(out_) != 0 || std::ferror(out_)) status = 2;
   std::exit(status);
 }

@@ -39,9 +39,6 @@ class BatchServices final : public Services {
   // Messages go to `out`, one per line.
   BatchServices(std::FILE* out, BatchDialog& dialog) : out_(out), dialog_(dialog) {}
 
-  // The run whose files EndProgram closes and whose outcome it reports.
-  void Attach(Comparison& run) { run_ = &run; }
-
   // Prints the prompt on one line; answers OK.
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
   void SetBusy(bool) override {}
@@ -57,13 +54,12 @@ class BatchServices final : public Services {
   void PrintLines(std::string_view text);
 
  protected:
-  // Closes every file and exits with the run's status.
-  void EndProgramNow() override;
+  // Exits with the run's status.
+  void EndProgramNow(const CompareState& state) override;
 
  private:
   std::FILE* out_;
   BatchDialog& dialog_;
-  Comparison* run_ = nullptr;
 };
 
 }  // namespace verify

@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
   } catch (const ProgramEnded&) {
     // A stage that ends the program makes the measurement void.
     PrintMessages(ui);
-    run.files.CloseAll();
     std::fputs("the program would end here\n", stderr);
     return 2;
   }

@@ -51,13 +51,13 @@ void CheckColumnCounts(Comparison& run) {
     // After a failed check the pointer stays busy until the end.
     SaveLogAs(run, WriteColumnLog, TextFiles::kOutput, true);
   }
-  ui.EndProgram();
+  EndRun(run);
 }
 
 void ConfirmContinue(Comparison& run) {
   if (run.services.ShowMessage(texts::kAskContinue, MessageStyle::Question, texts::kConfirmTitle) !=
       Answer::OK) {
-    run.services.EndProgram();
+    EndRun(run);
   }
 }
 

@@ -38,6 +38,10 @@ void ConfirmContinue(Comparison& run);
 // then loads and shows frmEnd.
 void CompareData(Comparison& run);
 
+// Ends the run, the one way it ends: every file closed (an unfinished
+// marked copy or log removed), then the platform ends the program.
+[[noreturn]] void EndRun(Comparison& run);
+
 // Builds EndText.
 void ComposeSummary(Comparison& run);
 // Asks for a name and saves the data log there, made by comparing the

@@ -116,7 +116,7 @@ void CheckLineCounts(Comparison& run) {
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
     run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);
-    run.services.EndProgram();
+    EndRun(run);
   }
   run.files.CloseAll();
 }

@@ -36,7 +36,7 @@ void EndRunAfterFailure(Comparison& run, const FileError& failure) {
   CloseAllQuietly(run.files);
   run.services.SetBusy(false);
   run.services.ShowMessage(MessageFor(failure), MessageStyle::Warning, texts::kFileErrorTitle);
-  run.services.EndProgram();
+  EndRun(run);
 }
 
 }  // namespace verify

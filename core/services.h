@@ -9,6 +9,8 @@
 
 namespace verify {
 
+struct CompareState;
+
 enum class Screen { frmFileLoad, frmMSG, frmWork1, frmMSG2, frmWork2, frmEnd, frmEnd3 };
 
 // Style codes of a message box: button set (0 OK, 1 OK and Cancel) plus icon.
@@ -49,9 +51,10 @@ class Services {
   virtual void ShowProgress(double fraction) = 0;
   // The clock that paces a stage; a test double may drive it by hand.
   virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
-  // Closes every open file and ends the program.
-  [[noreturn]] void EndProgram() {
-    EndProgramNow();
+  // Ends the program, the last step of EndRun, which has closed every file;
+  // `state` says how the run stands, for a platform that reports it.
+  [[noreturn]] void EndProgram(const CompareState& state) {
+    EndProgramNow(state);
     std::abort();  // an implementation that returns is broken; never go on past the end
   }
 
@@ -64,7 +67,7 @@ class Services {
 
  protected:
   // EndProgram's work; must not return (it may throw in a test double).
-  virtual void EndProgramNow() = 0;
+  virtual void EndProgramNow(const CompareState& state) = 0;
 };
 
 }  // namespace verify

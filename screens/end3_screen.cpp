@@ -15,7 +15,7 @@ End3Screen::End3Screen(Comparison& run)
   SetFocusOrder({end});
   SetDefaultButton(end);
 
-  connect(end, &QPushButton::clicked, this, [this] { run_.services.EndProgram(); });
+  connect(end, &QPushButton::clicked, this, [this] { EndRun(run_); });
 }
 
 void End3Screen::Load() {

@@ -34,7 +34,7 @@ FileLoadScreen::FileLoadScreen(Comparison& run)
   connect(browse_a, &QPushButton::clicked, this, [this] { Browse(0); });
   connect(browse_b, &QPushButton::clicked, this, [this] { Browse(1); });
   connect(go, &QPushButton::clicked, this, [this] { Next(); });
-  connect(end, &QPushButton::clicked, this, [this] { run_.services.EndProgram(); });
+  connect(end, &QPushButton::clicked, this, [this] { EndRun(run_); });
 }
 
 namespace {

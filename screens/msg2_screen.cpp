@@ -15,7 +15,7 @@ Msg2Screen::Msg2Screen(Comparison& run)
   SetDefaultButton(ok);
 
   connect(ok, &QPushButton::clicked, this, [this] { StartDataComparison(); });
-  connect(quit, &QPushButton::clicked, this, [this] { run_.services.EndProgram(); });
+  connect(quit, &QPushButton::clicked, this, [this] { EndRun(run_); });
 }
 
 void Msg2Screen::StartDataComparison() {

@@ -1,13 +1,13 @@
 #include "program.h"
 
 #include "file_load_screen.h"
+#include "screen_factory.h"
 
 namespace verify {
 
 Program::Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end)
-    : services_(messages, dialogs, end), run_(services_) {
-  services_.Attach(run_);
-}
+    : services_(messages, dialogs, end, [this](Screen screen) { return MakeScreen(screen, run_); }),
+      run_(services_) {}
 
 void Program::Start(const QString& file_a, const QString& file_b) {
   services_.ShowScreen(Screen::frmFileLoad);

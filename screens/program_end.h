@@ -1,4 +1,4 @@
-// The last step of EndProgram, once every file is closed. The program ends
+// The end of the process, once the run has closed every file. The program ends
 // the process; the tests record the end instead.
 #pragma once
 

@@ -5,10 +5,8 @@
 #include <QThread>
 #include <QWindow>
 
-#include "file_error.h"
 #include "progress_screen.h"
 #include "qt_text.h"
-#include "screen_factory.h"
 #include "screen_frame.h"
 
 namespace verify {
@@ -29,8 +27,13 @@ void LetItBeDrawn(QWidget& screen) {
 
 }  // namespace
 
-QtServices::QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end)
-    : messages_(messages), end_(end), cd1_(dialogs), gate_([this] { return busy_.on(); }) {
+QtServices::QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end,
+                       ScreenMaker make_screen)
+    : messages_(messages),
+      end_(end),
+      cd1_(dialogs),
+      gate_([this] { return busy_.on(); }),
+      make_screen_(std::move(make_screen)) {
   QCoreApplication::instance()->installEventFilter(&gate_);
 }
 
@@ -61,22 +64,11 @@ std::chrono::steady_clock::time_point QtServices::Now() {
 
 void QtServices::DropPendingInput() { QCoreApplication::processEvents(); }
 
-void QtServices::EndProgramNow() {
-  if (run_) {
-    try {
-      run_->files.CloseAll();
-    } catch (const FileError&) {
-      // Every file is closed all the same; the end cannot wait.
-    }
-  }
-  end_.End();
-}
-
 QtServices::Loading& QtServices::Load(Screen screen) {
   auto found = screens_.find(screen);
   if (found != screens_.end()) return found->second;
   Loading& loading = screens_[screen];
-  loading.frame = MakeScreen(screen, *run_);
+  loading.frame = make_screen_(screen);
   loading.frame->Load();
   return loading;
 }

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "busy_pointer.h"
-#include "comparison.h"
 #include "dialog_host.h"
 #include "file_dialogs.h"
 #include "input_gate.h"
@@ -23,13 +22,14 @@ class ScreenFrame;
 
 class QtServices final : public Services {
  public:
-  QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end);
+  using ScreenMaker = std::function<std::unique_ptr<ScreenFrame>(Screen)>;
+
+  // Screens are made by `make_screen` when first loaded.
+  QtServices(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end,
+             ScreenMaker make_screen);
   ~QtServices() override;
   QtServices(const QtServices&) = delete;
   QtServices& operator=(const QtServices&) = delete;
-
-  // The run whose screens are made here and whose files EndProgram closes.
-  void Attach(Comparison& run) { run_ = &run; }
 
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
   // Input given while the pointer was busy is dropped when it goes off.
@@ -60,8 +60,8 @@ class QtServices final : public Services {
   bool Busy() const { return busy_.on(); }
 
  protected:
-  // Closes every file, then hands over to the end of the process.
-  void EndProgramNow() override;
+  // Hands over to the end of the process.
+  void EndProgramNow(const CompareState&) override { end_.End(); }
 
  private:
   struct Loading {
@@ -79,7 +79,7 @@ class QtServices final : public Services {
   BusyPointer busy_;
   InputGate gate_;
   std::function<std::chrono::steady_clock::time_point()> clock_;
-  Comparison* run_ = nullptr;
+  ScreenMaker make_screen_;
   std::map<Screen, Loading> screens_;
 };
 

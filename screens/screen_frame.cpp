@@ -75,7 +75,7 @@ void ScreenFrame::SetFocusOrder(std::initializer_list<QWidget*> order) {
 
 void ScreenFrame::SetDefaultButton(QPushButton* button) { button->setDefault(true); }
 
-void ScreenFrame::FrameClosed() { run_.services.EndProgram(); }
+void ScreenFrame::FrameClosed() { EndRun(run_); }
 
 void ScreenFrame::closeEvent(QCloseEvent* event) {
   // The screen itself stays; what a close means is the program's to decide.

@@ -13,7 +13,6 @@ namespace verify::testing {
 
 ScreenRun::ScreenRun(const QString& file_a, const QString& file_b)
     : program(messages, dialogs, end) {
-  end.files = &program.run().files;
   program.Start(file_a, file_b);
 }
 
@@ -67,7 +66,8 @@ QString ScreenRun::FocusOn(Screen screen) {
 void ScreenRun::ExpectEnd(const std::function<void()>& action) {
   EXPECT_THROW(action(), ProgramEnded);
   EXPECT_TRUE(end.ended);
-  EXPECT_FALSE(end.files_open_at_end) << "a file was still open at the end";
+  // Nothing runs between the end and here that could open a file.
+  EXPECT_FALSE(program.run().files.AnyOpen()) << "a file was still open at the end";
 }
 
 void ScreenRun::PassInputCheck(const std::string& a, const std::string& b,

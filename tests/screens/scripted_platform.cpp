@@ -45,7 +45,6 @@ FileDialogResult ScriptedDialogs::Run(const FileDialogRequest& request) {
 
 void RecordingEnd::End() {
   ended = true;
-  files_open_at_end = files && files->AnyOpen();
   throw ProgramEnded{};
 }
 

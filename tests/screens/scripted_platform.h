@@ -12,7 +12,6 @@
 #include "message_boxes.h"
 #include "program_end.h"
 #include "program_ended.h"
-#include "text_files.h"
 
 namespace verify::testing {
 
@@ -60,9 +59,7 @@ class RecordingEnd final : public ProgramEnd {
  public:
   [[noreturn]] void End() override;
 
-  const TextFiles* files = nullptr;
   bool ended = false;
-  bool files_open_at_end = false;
 };
 
 }  // namespace verify::testing

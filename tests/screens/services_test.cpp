@@ -75,7 +75,7 @@ TEST(ScreenLifecycle, FocusStartsOnTheFirstControlAndComesBackAfterHiding) {
   EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "txtFileBName");
 }
 
-TEST(EndProgram, ClosesEveryFileAndDiscardsTheUnfinishedThenEnds) {
+TEST(EndRun, ClosesEveryFileAndDiscardsTheUnfinishedThenEnds) {
   ScreenRun run;
   const std::string a = run.folder.Write("a.txt", "abc\r\n");
   const std::string marked_copy = run.folder.Write("cmp_out.txt", "earlier result");
@@ -83,7 +83,7 @@ TEST(EndProgram, ClosesEveryFileAndDiscardsTheUnfinishedThenEnds) {
   files.OpenInput(a, TextFiles::kFileA);
   files.OpenReplacement(marked_copy, TextFiles::kOutput, FileRole::MarkedCopy, 0666);
   files.WriteLine(TextFiles::kOutput, "unfinished");
-  run.ExpectEnd([&] { run.services().EndProgram(); });
+  run.ExpectEnd([&] { EndRun(run.program.run()); });
   EXPECT_EQ(testing::ReadFile(marked_copy), "earlier result");
   EXPECT_THAT(run.folder.Entries(), ::testing::UnorderedElementsAre("a.txt", "cmp_out.txt"));
 }

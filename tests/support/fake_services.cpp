@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "run_failure.h"
-
 namespace verify::testing {
 
 std::string NameOf(Screen screen) {
@@ -69,9 +67,8 @@ void FakeServices::ShowScreen(Screen screen) { calls.push_back("show " + NameOf(
 void FakeServices::HideScreen(Screen screen) { calls.push_back("hide " + NameOf(screen)); }
 void FakeServices::UnloadScreen(Screen screen) { calls.push_back("unload " + NameOf(screen)); }
 
-void FakeServices::EndProgramNow() {
+void FakeServices::EndProgramNow(const CompareState&) {
   calls.push_back("end");
-  if (files) CloseAllQuietly(*files);
   throw ProgramEnded{};
 }
 

@@ -11,7 +11,6 @@
 
 #include "program_ended.h"
 #include "services.h"
-#include "text_files.h"
 
 namespace verify::testing {
 
@@ -41,7 +40,6 @@ class FakeServices final : public Services {
   // Answers to boxes with a Cancel button; a box with only OK answers OK.
   std::deque<verify::Answer> answers;
   bool busy = false;
-  TextFiles* files = nullptr;  // closed by EndProgram, as the real one does
   FakeDialog dialog;
   // Runs inside each pump, as a click handled there would.
   std::function<void()> on_pump;
@@ -66,7 +64,7 @@ class FakeServices final : public Services {
   std::vector<std::string> Messages() const;
 
  protected:
-  void EndProgramNow() override;
+  void EndProgramNow(const CompareState&) override;
 };
 
 std::string NameOf(Screen screen);

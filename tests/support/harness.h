@@ -24,7 +24,7 @@ inline void StoreInputs(Comparison& run, const std::string& a, const std::string
 }
 
 struct Harness {
-  explicit Harness(Io& io = SystemIo()) : run(ui, io) { ui.files = &run.files; }
+  explicit Harness(Io& io = SystemIo()) : run(ui, io) {}
 
   FakeServices ui;
   Comparison run;

@@ -48,7 +48,7 @@ class QuietServices final : public Services {
   CancelledDialog dialog;
 
  protected:
-  void EndProgramNow() override { throw ProgramEnded{}; }
+  void EndProgramNow(const CompareState&) override { throw ProgramEnded{}; }
 };
 
 }  // namespace verify::testing

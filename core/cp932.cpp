@@ -104,17 +104,4 @@ std::string Encode(std::string_view utf8) {
   return out;
 }
 
-std::string DecodeForDisplay(std::string_view bytes) {
-  static Converter to_utf8("UTF-8", "CP932");
-  std::string out;
-  const char* in = bytes.data();
-  std::size_t in_left = bytes.size();
-  while (!to_utf8.Convert(in, in_left, out)) {
-    out += "\xEF\xBF\xBD";
-    ++in;
-    --in_left;
-  }
-  return out;
-}
-
 }  // namespace verify::cp932

@@ -50,8 +50,4 @@ std::size_t CountChars(std::string_view bytes);
 // that are not UTF-8, become "?".
 std::string Encode(std::string_view utf8);
 
-// Code page 932 to UTF-8, for showing file contents; undecodable bytes
-// become U+FFFD.
-std::string DecodeForDisplay(std::string_view bytes);
-
 }  // namespace verify::cp932

@@ -19,7 +19,7 @@ bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
 
 // Refuses after step 3 has turned the busy pointer on.
 bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title) {
-  CloseAllQuietly(run.files);
+  run.files.CloseAll();
   run.services.SetBusy(false);
   return Refuse(run, message, title);
 }
@@ -87,7 +87,7 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
 
   try {
     if (!ConfirmEncodings(run)) {
-      CloseAllQuietly(run.files);  // only read
+      run.files.CloseAll();  // only read
       return false;
     }
     CheckLineCounts(run);

@@ -63,7 +63,7 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
     } catch (const FileError& failure) {
       // Another name cannot mend an input that changed or cannot be read.
       if (failure.about_input()) EndRunAfterFailure(run, failure);
-      CloseAllQuietly(run.files);  // discards the unfinished file; the target is untouched
+      run.files.CloseAll();  // discards the unfinished file; the target is untouched
       run.state.LogSaveFailed = true;
       ui.SetBusy(false);
       ui.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning, texts::kSaveLogTitle);

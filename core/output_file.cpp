@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,15 +12,9 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 }  // namespace
 
-OutputFile::OutputFile(Io& io, std::string path, FileRole role, Mode mode, mode_t permitted)
+OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted)
     : io_(io), path_(std::move(path)), role_(role) {
-  if (mode == Mode::Replace) {
-    OpenReplacement(kNewFileMode & permitted);
-  } else {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-    fd_ = io_.Open(path_.c_str(), flags, kNewFileMode & permitted);
-    if (fd_ < 0) throw FileError(FileError::Kind::Open, role_, path_, errno);
-  }
+  OpenReplacement(kNewFileMode & permitted);
   buffer_ = MakeAlignedBuffer(kBufferSize);
 }
 

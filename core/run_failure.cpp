@@ -24,16 +24,9 @@ std::string_view MessageFor(const FileError& failure) {
 
 }  // namespace
 
-void CloseAllQuietly(TextFiles& files) noexcept {
-  try {
-    files.CloseAll();
-  } catch (const FileError&) {
-  }
-}
-
 void EndRunAfterFailure(Comparison& run, const FileError& failure) {
   run.state.Outcome = RunOutcome::Trouble;
-  CloseAllQuietly(run.files);
+  run.files.CloseAll();
   run.services.SetBusy(false);
   run.services.ShowMessage(MessageFor(failure), MessageStyle::Warning, texts::kFileErrorTitle);
   EndRun(run);

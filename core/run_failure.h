@@ -10,8 +10,4 @@ namespace verify {
 
 [[noreturn]] void EndRunAfterFailure(Comparison& run, const FileError& failure);
 
-// Closes every open file where nothing written can be lost any more; a
-// failure to close is of no consequence then.
-void CloseAllQuietly(TextFiles& files) noexcept;
-
 }  // namespace verify

@@ -1,6 +1,5 @@
 #include "text_files.h"
 
-#include <exception>
 #include <stdexcept>
 
 namespace verify {
@@ -37,7 +36,7 @@ void TextFiles::OpenInput(const std::string& path, int number) {
 void TextFiles::OpenReplacement(const std::string& path, int number, FileRole role,
                                 mode_t permitted) {
   Slot& slot = FreeSlot(number);
-  slot.output = std::make_unique<OutputFile>(io_, path, role, OutputFile::Mode::Replace, permitted);
+  slot.output = std::make_unique<OutputFile>(io_, path, role, permitted);
 }
 
 InputFile& TextFiles::Input(int number) {
@@ -62,12 +61,6 @@ bool TextFiles::AtEnd(int number) { return Input(number).AtEnd(); }
 
 void TextFiles::WriteText(int number, std::string_view bytes) { Output(number).Write(bytes); }
 
-void TextFiles::WriteLine(int number, std::string_view bytes) {
-  OutputFile& file = Output(number);
-  file.Write(bytes);
-  file.Write("\r\n");
-}
-
 void TextFiles::CloseFile(int number) {
   Slot& slot = SlotOf(number);
   // The slot is free again whether or not closing succeeds.
@@ -77,20 +70,11 @@ void TextFiles::CloseFile(int number) {
   if (output) output->Close();
 }
 
-void TextFiles::CloseAll() {
-  std::exception_ptr first_failure;
+void TextFiles::CloseAll() noexcept {
   for (Slot& slot : slots_) {
-    if (slot.output && slot.output->replaces()) {
-      slot.output.reset();  // an unfinished replacement leaves the target as it was
-      continue;
-    }
-    try {
-      CloseFile(static_cast<int>(&slot - slots_.data()) + 1);
-    } catch (const FileError&) {
-      if (!first_failure) first_failure = std::current_exception();
-    }
+    slot.input.reset();
+    slot.output.reset();
   }
-  if (first_failure) std::rethrow_exception(first_failure);
 }
 
 bool TextFiles::IsOpen(int number) const {

@@ -115,19 +115,15 @@ class InputFile {
   bool eof_ = false;
 };
 
-// A file written through a large buffer.
+// A file written through a large buffer, beside its target (unnamed where
+// the file system allows); Close gives it the target's name.
 class OutputFile {
  public:
-  enum class Mode {
-    Truncate,  // create or empty
-    Append,    // create or add after the last byte
-    Replace,   // written unnamed beside the target; Close gives it the target's name
-  };
   static constexpr std::size_t kBufferSize = 1u << 20;
 
   // A file that this makes has no permission bits beyond `permitted` and the
   // umask; a replaced target's own mode, and its group where allowed, are kept.
-  OutputFile(Io& io, std::string path, FileRole role, Mode mode, mode_t permitted = 0666);
+  OutputFile(Io& io, std::string path, FileRole role, mode_t permitted);
   ~OutputFile();  // discards what was not closed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -145,14 +141,12 @@ class OutputFile {
   // Writes out what is pending and closes; a replacement then takes the
   // target's place. Throws Write or Close.
   void Close();
-  // Closes without keeping anything of a replacement.
+  // Closes without keeping anything of it.
   void Discard() noexcept;
-  bool replaces() const { return way_ != Way::Direct; }
 
  private:
   // Where a replacement is written, from the best to the last resort.
   enum class Way {
-    Direct,   // Truncate and Append: the target itself
     Unnamed,  // a file without a name in the target's folder
     Named,    // a temporary name beside the target, where unnamed files are refused
     InPlace,  // over the old target, where no new file can be made or named there
@@ -175,7 +169,7 @@ class OutputFile {
   Io& io_;
   std::string path_;
   FileRole role_;
-  Way way_ = Way::Direct;
+  Way way_ = Way::Unnamed;                    // set by OpenReplacement
   std::optional<struct stat> replaced_;       // the target a replacement replaces
   std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
   int fd_ = -1;
@@ -209,12 +203,11 @@ class TextFiles {
   std::string ReadLine(int number);
   bool AtEnd(int number);
   void WriteText(int number, std::string_view bytes);
-  void WriteLine(int number, std::string_view bytes);
 
   void CloseFile(int number);
-  // Closes every open file; a replacement not yet closed is discarded.
-  // Reports the first failure after closing all.
-  void CloseAll();
+  // Closes every open file. An output that CloseFile has not closed is
+  // unfinished: discarded, its target left as it was.
+  void CloseAll() noexcept;
   bool IsOpen(int number) const;
   bool AnyOpen() const;
 

@@ -97,7 +97,7 @@ TEST(TextFiles, UndecodableBytesRoundTrip) {
   files.OpenInput(path, 1);
   std::string line = files.ReadLine(1);
   files.OpenReplacement(folder / "out.txt", 3, FileRole::MarkedCopy, 0666);
-  files.WriteLine(3, line);
+  files.WriteText(3, line + "\r\n");
   files.CloseFile(3);
   files.CloseAll();
   EXPECT_EQ(ReadFile(folder / "out.txt"), bytes + "\r\n");
@@ -126,13 +126,13 @@ TEST(TextFiles, EncodeMarksWhatTheCodePageLacks) {
   EXPECT_EQ(cp932::Encode("a\U0001F600b\xff"), "a?b?");
 }
 
-TEST(TextFiles, WritingRules) {
+TEST(TextFiles, WritesExactlyTheBytesGivenOverALongerTarget) {
   TempFolder folder;
   std::string path = folder.Write("out.txt", "old content that is longer");
   TextFiles files;
   files.OpenReplacement(path, 3, FileRole::Log, 0666);
   files.WriteText(3, "");
-  files.WriteLine(3, "");
+  files.WriteText(3, "\r\n");
   files.WriteText(3, "x");
   files.CloseFile(3);
   EXPECT_EQ(ReadFile(path), "\r\nx");  // nothing of the longer old content
@@ -143,13 +143,13 @@ TEST(TextFiles, ReplacementOnlyReplacesWhenClosed) {
   std::string path = folder.Write("cmp_out.txt", "earlier result");
   TextFiles files;
   files.OpenReplacement(path, 3, FileRole::MarkedCopy, 0666);
-  files.WriteLine(3, "new");
+  files.WriteText(3, "new\r\n");
   files.CloseAll();  // unfinished: discarded
   EXPECT_EQ(ReadFile(path), "earlier result");
   EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));
 
   files.OpenReplacement(path, 3, FileRole::MarkedCopy, 0666);
-  files.WriteLine(3, "new");
+  files.WriteText(3, "new\r\n");
   files.CloseFile(3);
   EXPECT_EQ(ReadFile(path), "new\r\n");
   EXPECT_THAT(folder.Entries(), ElementsAreArray({"cmp_out.txt"}));

@@ -82,7 +82,7 @@ TEST(EndRun, ClosesEveryFileAndDiscardsTheUnfinishedThenEnds) {
   TextFiles& files = run.program.run().files;
   files.OpenInput(a, TextFiles::kFileA);
   files.OpenReplacement(marked_copy, TextFiles::kOutput, FileRole::MarkedCopy, 0666);
-  files.WriteLine(TextFiles::kOutput, "unfinished");
+  files.WriteText(TextFiles::kOutput, "unfinished\r\n");
   run.ExpectEnd([&] { EndRun(run.program.run()); });
   EXPECT_EQ(testing::ReadFile(marked_copy), "earlier result");
   EXPECT_THAT(run.folder.Entries(), ::testing::UnorderedElementsAre("a.txt", "cmp_out.txt"));

@@ -1,5 +1,6 @@
 #include "progress_screen.h"
 
+#include <QColor>
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
@@ -11,9 +12,42 @@
 #include "texts.h"
 
 namespace verify {
+
+struct ProgressLayout {
+  const char* name;
+  std::string_view caption;
+  TwipsSize client;
+  const char* text_name;
+  TwipsRect text;
+  QColor text_colour;  // invalid: the default one
+  TwipsRect bar;
+  const char* cancel_name;
+  TwipsRect cancel;
+};
+
 namespace {
 
 constexpr int kBarSteps = 1000;
+
+// In both, the bar sits in the free band between the text and the button.
+const ProgressLayout kWork1{.name = "frmWork1",
+                            .caption = texts::kWork1Caption,
+                            .client = {3345, 1425},
+                            .text_name = "txtNum",
+                            .text = {120, 240, 2895, 270},
+                            .text_colour = Qt::black,
+                            .bar = {120, 570, 2895, 210},
+                            .cancel_name = "cmdCancel",
+                            .cancel = {960, 840, 1455, 375}};
+const ProgressLayout kWork2{.name = "frmWork2",
+                            .caption = texts::kWork2Caption,
+                            .client = {3015, 1485},
+                            .text_name = "txtNum2",
+                            .text = {120, 240, 2655, 270},
+                            .text_colour = QColor(),
+                            .bar = {120, 630, 2655, 210},
+                            .cancel_name = "cmdCancel3",
+                            .cancel = {840, 960, 1455, 375}};
 
 void ShowProgressText(QLineEdit& box, const QColor& text_colour) {
   box.setText(FromUtf8(texts::kWorking));
@@ -28,6 +62,9 @@ void ShowProgressText(QLineEdit& box, const QColor& text_colour) {
 }
 
 }  // namespace
+
+ProgressScreen::ProgressScreen(Comparison& run, Screen screen)
+    : ProgressScreen(run, screen == Screen::frmWork1 ? kWork1 : kWork2) {}
 
 ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
     : ScreenFrame(run, layout.name, layout.caption, layout.client) {

@@ -1,9 +1,8 @@
-// The frame of the two progress screens: "現在、比較中" on light grey, a bar
+// The two progress screens, frmWork1 while the column-count check runs and
+// frmWork2 while the data comparison runs: "現在、比較中" on light grey, a bar
 // with the share of the stage done, and a cancel button that asks whether to
-// go on while the stage runs.
+// go on while the stage runs. They differ only in caption and design values.
 #pragma once
-
-#include <QColor>
 
 #include "screen_frame.h"
 
@@ -11,21 +10,12 @@ class QProgressBar;
 
 namespace verify {
 
-struct ProgressLayout {
-  const char* name;
-  std::string_view caption;
-  TwipsSize client;
-  const char* text_name;
-  TwipsRect text;
-  QColor text_colour;  // invalid: the default one
-  TwipsRect bar;
-  const char* cancel_name;
-  TwipsRect cancel;
-};
+struct ProgressLayout;
 
-class ProgressScreen : public ScreenFrame {
+class ProgressScreen final : public ScreenFrame {
  public:
-  ProgressScreen(Comparison& run, const ProgressLayout& layout);
+  // `screen` is frmWork1 or frmWork2.
+  ProgressScreen(Comparison& run, Screen screen);
 
   // From 0 to 1.
   void ShowProgress(double fraction);
@@ -36,6 +26,8 @@ class ProgressScreen : public ScreenFrame {
   // The question is asked from inside a stage's event processing; a second
   // press or close while it is open is not asked again.
   void AskToContinue();
+
+  ProgressScreen(Comparison& run, const ProgressLayout& layout);
 
   QProgressBar* bar_;
   bool asking_ = false;

@@ -6,8 +6,7 @@
 #include "file_load_screen.h"
 #include "msg2_screen.h"
 #include "msg_screen.h"
-#include "work1_screen.h"
-#include "work2_screen.h"
+#include "progress_screen.h"
 
 namespace verify {
 
@@ -20,11 +19,10 @@ std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run) {
     case Screen::frmMSG:
       return std::make_unique<MsgScreen>(run);
     case Screen::frmWork1:
-      return std::make_unique<Work1Screen>(run);
+    case Screen::frmWork2:
+      return std::make_unique<ProgressScreen>(run, screen);
     case Screen::frmMSG2:
       return std::make_unique<Msg2Screen>(run);
-    case Screen::frmWork2:
-      return std::make_unique<Work2Screen>(run);
     case Screen::frmEnd:
       return std::make_unique<EndScreen>(run);
     case Screen::frmEnd3:

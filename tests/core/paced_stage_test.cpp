@@ -19,6 +19,7 @@ using testing::LargePair;
 using testing::LogContent;
 using testing::ProgramEnded;
 using testing::ReadFile;
+using testing::RecordedMessage;
 using testing::TempFolder;
 
 struct Outcome {
@@ -76,7 +77,7 @@ TEST_F(PacedStages, CancelPressedMidwayGoesOnOrEndsWithNothingHalfWritten) {
       {"column check", [](Comparison& run) { CheckColumnCounts(run); }, Screen::frmWork1},
       {"data comparison", [](Comparison& run) { CompareData(run); }, Screen::frmWork2}};
   const std::string question =
-      "message 33 " + std::string(texts::kConfirmTitle) + ": " + std::string(texts::kAskContinue);
+      RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue);
   for (const Stage& stage : stages) {
     TempFolder folder;  // the same paths in every log
     Harness still;

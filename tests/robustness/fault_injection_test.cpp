@@ -22,6 +22,7 @@ using testing::FaultyIo;
 using testing::Harness;
 using testing::ProgramEnded;
 using testing::ReadFile;
+using testing::RecordedMessage;
 using testing::TempFolder;
 
 using Fault = FaultyIo::Fault;
@@ -107,7 +108,8 @@ Outcome RunOnce(const TempFolder& folder, const Scenario& scenario, FaultyIo& io
 }
 
 bool IsFailureMessage(const std::string& call) {
-  return call.starts_with("message 48 " + std::string(texts::kFileErrorTitle) + ": ") ||
+  // A file error's box, whatever it says.
+  return call.starts_with(RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, "")) ||
          call.ends_with(texts::kLogSaveFailed);
 }
 

@@ -5,14 +5,12 @@
 #include <array>
 #include <cerrno>
 #include <stdexcept>
-#include <vector>
 
 namespace verify::cp932 {
 namespace {
 
 constexpr std::uint32_t kUnassignedSingle = 0x110000;  // + the byte
 constexpr std::uint32_t kUnassignedPair = 0x120000;    // + lead << 8 | trail
-constexpr std::uint32_t kNotYetDecoded = 0xFFFFFFFF;
 
 class Converter {
  public:
@@ -59,13 +57,6 @@ std::uint32_t DecodeWithIconv(const Char& c) {
          static_cast<unsigned char>(out[2]) << 16 | static_cast<std::uint32_t>(out[3]) << 24;
 }
 
-// Keys of every coding, filled on first use of each; only differing
-// characters are ever decoded, so most runs never fill much of it.
-std::vector<std::uint32_t>& KeyTable() {
-  static std::vector<std::uint32_t> table(0x10000 + 0x100, kNotYetDecoded);
-  return table;
-}
-
 std::size_t Utf8SequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -76,12 +67,15 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-std::uint32_t CharKey(const Char& c) {
-  std::uint32_t& key =
-      KeyTable()[c.size == 2 ? (c.bytes[0] << 8 | c.bytes[1]) : 0x10000 + c.bytes[0]];
-  if (key == kNotYetDecoded) key = DecodeWithIconv(c);
-  return key;
-}
+namespace detail {
+
+std::uint32_t key_table[0x10000];
+
+std::uint32_t Decode(const Char& c) { return DecodeWithIconv(c); }
+
+}  // namespace detail
+
+std::uint32_t CharKey(const Char& c) { return KeyOf(c); }
 
 std::size_t CountChars(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -3,16 +3,17 @@
 // codings stand for one character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace verify::cp932 {
 
-inline bool IsLeadByte(unsigned char b) {
+constexpr bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-inline bool IsTrailByte(unsigned char b) {
+constexpr bool IsTrailByte(unsigned char b) {
   return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
@@ -28,10 +29,25 @@ struct Char {
   }
 };
 
+// IsLeadByte and IsTrailByte of every byte, for the loops over characters,
+// where a branch on the mix of one- and two-byte characters would be
+// mispredicted at every other character.
+inline constexpr auto kLeadBytes = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = IsLeadByte(static_cast<unsigned char>(b));
+  return table;
+}();
+inline constexpr auto kTrailBytes = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = IsTrailByte(static_cast<unsigned char>(b));
+  return table;
+}();
+
 // The length in bytes of the character that starts at `data[0]`, given that
 // `available` bytes follow from there (at least 1).
 inline std::size_t CharSize(const unsigned char* data, std::size_t available) {
-  return available >= 2 && IsLeadByte(data[0]) && IsTrailByte(data[1]) ? 2 : 1;
+  if (available < 2) return 1;
+  return 1u + (kLeadBytes[data[0]] & kTrailBytes[data[1]]);
 }
 
 // A key that is equal for two characters exactly when they are one
@@ -39,8 +55,26 @@ inline std::size_t CharSize(const unsigned char* data, std::size_t available) {
 // above Unicode's range made of the raw bytes, unique to them.
 std::uint32_t CharKey(const Char& c);
 
+namespace detail {
+// The complement of the key of every coding by lead << 8 | trail, and of
+// every single byte b by b << 8 (no trail byte is 0), each filled on first
+// use (0 until then): only differing
+// characters are ever decoded, so most runs never fill much of it. Used from
+// one thread at a time.
+extern std::uint32_t key_table[0x10000];
+std::uint32_t Decode(const Char& c);
+}  // namespace detail
+
+// CharKey inline, as where every character differs it is asked for each.
+inline std::uint32_t KeyOf(const Char& c) {
+  // Without a branch on the size, which is as often one as two.
+  std::uint32_t& slot = detail::key_table[c.bytes[0] << 8 | (c.size == 2 ? c.bytes[1] : 0)];
+  if (slot == 0) slot = ~detail::Decode(c);
+  return ~slot;
+}
+
 inline bool SameChar(const Char& a, const Char& b) {
-  return a.SameBytes(b) || (a.size != 0 && b.size != 0 && CharKey(a) == CharKey(b));
+  return a.SameBytes(b) || (a.size != 0 && b.size != 0 && KeyOf(a) == KeyOf(b));
 }
 
 // The number of characters in `bytes`.

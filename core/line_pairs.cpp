@@ -3,12 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verify::line_pairs {
 
 std::size_t FirstDifference(const char* a, const char* b, std::size_t size) {
-  constexpr std::size_t kStep = 4096;
   std::size_t offset = 0;
-  while (offset + kStep <= size && std::memcmp(a + offset, b + offset, kStep) == 0) offset += kStep;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, four such steps between two tests on long
+  // equal stretches: lines that differ come often, so a difference is found
+  // within the bytes here instead of by a byte loop after a failed memcmp.
+  auto equal_mask = [&](std::size_t at) {
+    __m128i here_a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+    __m128i here_b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here_a, here_b)));
+  };
+  for (; size - offset >= 64; offset += 64) {
+    unsigned all = equal_mask(offset) & equal_mask(offset + 16) & equal_mask(offset + 32) &
+                   equal_mask(offset + 48);
+    if (all != 0xFFFF) break;
+  }
+  for (; size - offset >= 16; offset += 16) {
+    if (unsigned mask = equal_mask(offset); mask != 0xFFFF) return offset + __builtin_ctz(~mask);
+  }
+#endif
   return std::mismatch(a + offset, a + size, b + offset).first - a;
 }
 

@@ -72,22 +72,48 @@ class Walk {
  private:
   using Next = InputFile::Next;
 
-  // Passes on the bytes that agree from here; false when there are none,
+  // Passes on the bytes that agree from here, and line ends of different
+  // kinds, which are not content, as File A's; false when there are none,
   // because the files differ here or one of them ends (a window that does not
   // reach its file's end holds kMinWindow bytes, more than SafeEnd takes back).
   bool PassEqualBytes() {
     std::string_view window_a = a_.Window();
     std::string_view window_b = b_.Window();
-    std::size_t agree = FirstDifference(window_a.data(), window_b.data(),
-                                        std::min(window_a.size(), window_b.size()));
-    bool a_ends = agree == window_a.size() && a_.WindowReachesEnd();
-    bool b_ends = agree == window_b.size() && b_.WindowReachesEnd();
-    std::size_t end = a_ends && b_ends ? agree : SafeEnd(window_a, agree);
+    bool whole_a = a_.WindowReachesEnd();
+    bool whole_b = b_.WindowReachesEnd();
+    std::size_t at_a = 0, at_b = 0, agree = 0;
+    for (;;) {
+      agree = FirstDifference(window_a.data() + at_a, window_b.data() + at_b,
+                              std::min(window_a.size() - at_a, window_b.size() - at_b));
+      at_a += agree;
+      at_b += agree;
+      // A CR that both have starts a line end that only one has an LF in.
+      std::size_t back = agree > 0 && window_a[at_a - 1] == '\r' ? 1 : 0;
+      std::size_t after_a = AfterLineEnd(window_a, whole_a, at_a - back);
+      std::size_t after_b = AfterLineEnd(window_b, whole_b, at_b - back);
+      if (after_a == 0 || after_b == 0) break;
+      at_a = after_a;
+      at_b = after_b;
+    }
+    bool a_ends = at_a == window_a.size() && whole_a;
+    bool b_ends = at_b == window_b.size() && whole_b;
+    // Just after line ends that differ, what follows cannot join them.
+    std::size_t end = (a_ends && b_ends) || agree == 0 ? at_a : SafeEnd(window_a, at_a);
     if (end == 0) return false;
     PassEqual(window_a.substr(0, end));
     a_.Consume(end);
-    b_.Consume(end);
+    b_.Consume(at_b - (at_a - end));
     return true;
+  }
+
+  // The offset just after the line end at `window[at]`; 0 when there is none
+  // there, or when a CR last in a window that does not reach its file's end
+  // leaves its length open.
+  static std::size_t AfterLineEnd(std::string_view window, bool whole, std::size_t at) {
+    if (at == window.size() || (window[at] != '\r' && window[at] != '\n')) return 0;
+    if (window[at] == '\n') return at + 1;
+    if (at + 1 == window.size()) return whole ? at + 1 : 0;
+    return at + (window[at + 1] == '\n' ? 2 : 1);
   }
 
   void PassEqual(std::string_view bytes) {
@@ -124,9 +150,7 @@ class Walk {
     touched_ = true;
     at_line_start_ = false;
     if (next_a == Next::Char && next_b == Next::Char) {
-      if constexpr (!Visitor::kLengthsOnly) visitor_.Chars(char_a, char_b);
-      a_.Consume(char_a.size);
-      b_.Consume(char_b.size);
+      PassDifferingChars();
     } else if (next_b == Next::Char) {  // File A's line has ended first
       visitor_.LengthsDiffer();
       b_.SkipToLineEnd();
@@ -138,6 +162,45 @@ class Walk {
       a_.Consume(char_a.size);
     }
   }
+
+  // Passes on characters pair by pair from a pair that differs, while they
+  // differ and neither line ends: where every character differs, so does
+  // every step, which therefore takes no more than a look at the bytes.
+  void PassDifferingChars() {
+    std::string_view window_a = a_.Window();
+    std::string_view window_b = b_.Window();
+    const auto* data_a = reinterpret_cast<const unsigned char*>(window_a.data());
+    const auto* data_b = reinterpret_cast<const unsigned char*>(window_b.data());
+    // A last byte may lead a character that goes on past the window.
+    std::size_t limit_a = window_a.size() - (a_.WindowReachesEnd() ? 0 : 1);
+    std::size_t limit_b = window_b.size() - (b_.WindowReachesEnd() ? 0 : 1);
+    std::size_t at_a = 0, at_b = 0;
+    do {
+      cp932::Char char_a = CharAt(data_a + at_a, window_a.size() - at_a);
+      cp932::Char char_b = CharAt(data_b + at_b, window_b.size() - at_b);
+      if (at_a > 0 && SameBytes(char_a, char_b)) break;  // for the equal bytes from here
+      if constexpr (!Visitor::kLengthsOnly) visitor_.Chars(char_a, char_b);
+      at_a += char_a.size;
+      at_b += char_b.size;
+    } while (at_a < limit_a && at_b < limit_b && !IsLineEndByte(data_a[at_a]) &&
+             !IsLineEndByte(data_b[at_b]));
+    a_.Consume(at_a);
+    b_.Consume(at_b);
+  }
+
+  // As cp932::CharSize and Char::SameBytes, without a branch on the size.
+  static cp932::Char CharAt(const unsigned char* data, std::size_t available) {
+    cp932::Char c;
+    c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
+    c.bytes[0] = data[0];
+    c.bytes[1] = static_cast<unsigned char>((available >= 2 ? data[1] : 0) & -(c.size - 1));
+    return c;
+  }
+  static bool SameBytes(const cp932::Char& a, const cp932::Char& b) {
+    return ((a.size ^ b.size) | (a.bytes[0] ^ b.bytes[0]) | (a.bytes[1] ^ b.bytes[1])) == 0;
+  }
+
+  static bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
 
   void EndPair() {
     visitor_.LineEnd();

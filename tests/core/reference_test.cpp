@@ -123,5 +123,49 @@ TEST(Reference, LargePairsCrossingBlocks) {
   CheckAgainstReference(line + "a\r\n" + line, line + "b\r\n" + line, 1);
 }
 
+// Lines of two-byte characters shifted by one byte after another, so that a
+// block's end and every sixteen-byte step fall on a lead byte, a trail byte
+// and between characters, with each kind of line end against each other.
+TEST(Reference, TwoByteCharactersAndLineEndsAtEveryBoundary) {
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  std::string a, b;
+  for (std::size_t line = 0; a.size() < InputFile::kBlockSize + 40000; ++line) {
+    std::string text(line % 19, 'q');
+    for (std::size_t c = 0; c < 30 + line % 7; ++c) text += c % 5 == 0 ? "\x88\x9f" : "\x82\xa0";
+    a += text;
+    // Every third line differs in its trail bytes, every fifth in all its characters.
+    std::string other = text;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+      if (line % 5 == 0 && other[i] == 'q') other[i] = 'r';
+      if ((line % 3 == 0 || line % 5 == 0) && other[i] == '\xa0') other[i] = '\xa2';
+    }
+    b += other;
+    a += ends[line % 3];
+    b += ends[(line / 3) % 3];
+  }
+  CheckAgainstReference(a, b, 4);
+}
+
+// Where every character differs, the walk goes through whole lines pair by
+// pair, across blocks too.
+TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
+  PairMaker maker(3);
+  auto [a, b] = maker.Make(400, 4000);
+  std::string wrong = a;
+  for (char& c : wrong) {
+    if (c == 'a')
+      c = 'b';
+    else if (c == 'b')
+      c = 'a';
+    else if (c == '\xa0')
+      c = '\xa2';
+  }
+  while (a.size() < InputFile::kBlockSize + 5000) {
+    a += a;
+    wrong += wrong;
+  }
+  CheckAgainstReference(a, wrong, 3);
+}
+
 }  // namespace
 }  // namespace verify

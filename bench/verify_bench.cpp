@@ -1,7 +1,9 @@
 // Runs the stages of a comparison headless on two files: every message box
-// answered OK, no log saved. Prints each stage's time in seconds.
+// answered OK, no log saved. Prints each stage's time in seconds. With
+// "save", runs the data comparison and then times saving its log as LOG.
 //
-//   verify_bench [lines|columns|data|all] FILE_A FILE_B
+//   verify_bench lines|columns|data|all FILE_A FILE_B
+//   verify_bench save FILE_A FILE_B LOG
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,17 @@
 namespace {
 
 using namespace verify;
+
+// What the input check would have stored.
+void StoreInputs(Comparison& run, const char* a, const char* b) {
+  run.state.FileAPath = a;
+  run.state.FileBPath = b;
+  run.state.CaseLines = 1;
+  run.files.OpenInput(a, TextFiles::kFileA);
+  run.files.OpenInput(b, TextFiles::kFileB);
+  RecordOpenInputs(run);
+  run.files.CloseAll();
+}
 using testing::ProgramEnded;
 using testing::QuietServices;
 
@@ -33,21 +46,24 @@ void Time(const char* name, QuietServices& ui, Stage stage) {
   std::printf("%-8s %.3f s\n", name, took.count());
 }
 
-int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* a, const char* b) {
+int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* a, const char* b,
+        const char* log) {
   bool all = which == "all";
+  if (which == "save") {
+    StoreInputs(run, a, b);
+    CompareData(run);
+    ComposeSummary(run);
+    PrintMessages(ui);
+    ui.dialog.save_as = log;
+    Time("save", ui, [&] { SaveDiffLog(run); });
+    return run.state.LogSaveFailed ? 2 : 0;
+  }
   if (all || which == "lines") {
     bool passed = false;
     Time("lines", ui, [&] { passed = CheckInput(run, a, b, ""); });
     if (!passed) return 2;
   } else {
-    // What the input check would have stored.
-    run.state.FileAPath = a;
-    run.state.FileBPath = b;
-    run.state.CaseLines = 1;
-    run.files.OpenInput(a, TextFiles::kFileA);
-    run.files.OpenInput(b, TextFiles::kFileB);
-    RecordOpenInputs(run);
-    run.files.CloseAll();
+    StoreInputs(run, a, b);
   }
   if (all || which == "columns") Time("columns", ui, [&] { CheckColumnCounts(run); });
   if (all || which == "data") {
@@ -61,15 +77,19 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string_view which = argc == 4 ? argv[1] : "";
-  if (which != "lines" && which != "columns" && which != "data" && which != "all") {
-    std::fputs("usage: verify_bench lines|columns|data|all FILE_A FILE_B\n", stderr);
+  std::string_view which = argc >= 4 ? argv[1] : "";
+  bool save = which == "save" && argc == 5;
+  if (!save && (argc != 4 || (which != "lines" && which != "columns" && which != "data" &&
+                              which != "all"))) {
+    std::fputs("usage: verify_bench lines|columns|data|all FILE_A FILE_B\n"
+               "       verify_bench save FILE_A FILE_B LOG\n",
+               stderr);
     return 1;
   }
   QuietServices ui;
   Comparison run(ui);
   try {
-    return Run(run, ui, which, argv[2], argv[3]);
+    return Run(run, ui, which, argv[2], argv[3], save ? argv[4] : nullptr);
   } catch (const ProgramEnded&) {
     // A stage that ends the program makes the measurement void.
     PrintMessages(ui);

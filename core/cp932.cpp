@@ -4,6 +4,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 namespace verify::cp932 {
@@ -77,11 +82,66 @@ std::uint32_t Decode(const Char& c) { return DecodeWithIconv(c); }
 
 std::uint32_t CharKey(const Char& c) { return KeyOf(c); }
 
+namespace {
+
+#if defined(__SSE2__)
+// A bit for each byte of the 64 at `data` in [low, high].
+std::uint64_t InRange(const unsigned char* data, unsigned char low, unsigned char high) {
+  std::uint64_t bits = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+    __m128i in =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(low))), v),
+                      _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(high))), v));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in))) << (16 * part);
+  }
+  return bits;
+}
+#endif
+
+}  // namespace
+
 std::size_t CountChars(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t size = bytes.size();
+#if defined(__SSE2__)
+  // Every byte that can lead can trail too, so a run of them pairs off from
+  // its first byte, and the byte after a run of odd length trails its last
+  // byte if it can. Runs are found 64 bytes at a time with bit masks, by
+  // adding a bit at each run's start so that the carry lands just after it:
+  // the characters are the bytes less the pairs.
+  constexpr std::uint64_t kEven = 0x5555555555555555ull;
+  std::size_t leads_seen = 0, odd_runs = 0, odd_runs_trailed = 0;
+  std::uint64_t odd_run_open = 0;  // 1: a run of odd length so far goes on into these 64 bytes
+  auto count = [&](const unsigned char* chunk) {
+    std::uint64_t leads = InRange(chunk, 0x81, 0x9F) | InRange(chunk, 0xE0, 0xFC);
+    std::uint64_t trails = InRange(chunk, 0x40, 0x7E) | InRange(chunk, 0x80, 0xFC);
+    // A run going on from before counts as started one byte back, at an odd place.
+    std::uint64_t starts = leads & ~(leads << 1) & ~odd_run_open;
+    std::uint64_t after_even_starts = (leads + (starts & kEven)) & ~leads;
+    std::uint64_t odd_carries = 0;
+    bool open = __builtin_add_overflow(leads, (starts & ~kEven) | odd_run_open, &odd_carries);
+    std::uint64_t after_odd_starts = odd_carries & ~leads;
+    std::uint64_t after_odd_runs = (after_even_starts & ~kEven) | (after_odd_starts & kEven);
+    odd_run_open = open ? 1 : 0;
+    leads_seen += static_cast<std::size_t>(__builtin_popcountll(leads));
+    odd_runs += static_cast<std::size_t>(__builtin_popcountll(after_odd_runs));
+    odd_runs_trailed += static_cast<std::size_t>(__builtin_popcountll(after_odd_runs & trails));
+  };
+  std::size_t i = 0;
+  for (; size - i >= 64; i += 64) count(data + i);
+  // The rest, padded with bytes that neither lead nor trail: at least one,
+  // which ends a run still open.
+  unsigned char tail[64] = {};
+  std::memcpy(tail, data + i, size - i);
+  count(tail);
+  // A run of k pairs off k / 2 times, once more with a trail after it.
+  return size - (leads_seen - odd_runs) / 2 - odd_runs_trailed;
+#else
   std::size_t count = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++count) i += CharSize(data + i, bytes.size() - i);
+  for (std::size_t i = 0; i < size; ++count) i += CharSize(data + i, size - i);
   return count;
+#endif
 }
 
 std::string Encode(std::string_view utf8) {

@@ -1,6 +1,7 @@
 // A platform without an operator, for runs that only measure or probe the
-// core: every box answered OK and kept, every dialog cancelled and counted,
-// nothing drawn, and the end of the program thrown as ProgramEnded.
+// core: every box answered OK and kept, every dialog cancelled and counted
+// (but for one save that may be asked for), nothing drawn, and the end of
+// the program thrown as ProgramEnded.
 // Header-only, since the benchmark and the fuzz target are built without
 // the tests.
 #pragma once
@@ -14,18 +15,24 @@
 
 namespace verify::testing {
 
-class CancelledDialog final : public CommonDialog {
+class QuietDialog final : public CommonDialog {
  public:
-  bool ShowOpen() override { return Cancel(); }
-  bool ShowSave() override { return Cancel(); }
-
-  int shown = 0;
-
- private:
-  bool Cancel() {
+  bool ShowOpen() override {
     ++shown;
     return false;
   }
+  // Confirms `save_as` once, in the first type, when it is set.
+  bool ShowSave() override {
+    ++shown;
+    if (save_as.empty()) return false;
+    FileName = std::move(save_as);
+    save_as.clear();
+    FilterIndex = 1;
+    return true;
+  }
+
+  int shown = 0;
+  std::string save_as;
 };
 
 class QuietServices final : public Services {
@@ -45,7 +52,7 @@ class QuietServices final : public Services {
 
   // As "<title>: <prompt>", in the order shown.
   std::vector<std::string> messages;
-  CancelledDialog dialog;
+  QuietDialog dialog;
 
  protected:
   void EndProgramNow(const CompareState&) override { throw ProgramEnded{}; }

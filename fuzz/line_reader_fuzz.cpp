@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -80,7 +81,13 @@ std::string ReadWhole(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::size_t CharCount(const std::string& line) { return cp932::CountChars(line); }
+// One character after another, as the plain reading of the rules.
+std::size_t CharCount(const std::string& line) {
+  const auto* data = reinterpret_cast<const unsigned char*>(line.data());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < line.size(); ++count) i += cp932::CharSize(data + i, line.size() - i);
+  return count;
+}
 
 // ReadLine, CountRemainingLines and the walk of the later stages over A.
 void CheckReadings(const std::string& a, const std::string& path_a, const std::string& path_b) {
@@ -195,15 +202,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string a(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string b = MutatedCopy(a, salt);
   if (salt & 0x80) {
-    // A long line of two-byte characters shared by both files, so that what
+    // A long line of two-byte characters in both files, so that what
     // follows crosses the end of the first block at a few bytes' offset,
-    // and a character may be cut by it.
+    // and a character may be cut by it. In File B it may differ in every
+    // character, so that the walk goes through it pair by pair.
     std::size_t prefix = InputFile::kCapacity - salt % 16;
     std::string line;
     if (salt & 0x40) line += 'x';
     while (line.size() < prefix) line += "\x88\x9f";
     line.resize(prefix);
     a.insert(0, line);
+    if (salt & 0x20) std::replace(line.begin(), line.end(), '\x9f', '\xa0');
     b.insert(0, line);
   }
   std::string path_a = Folder() + "a.txt", path_b = Folder() + "b.txt";

@@ -3,7 +3,13 @@
 # all in one run, and prints one table: each stage's ratio to cmp as
 # min/median/max over the runs, and the peak resident memory.
 #
-#   [RUNS=5] [SHAPES="same diff1 ..."] [OLD_CMP_OUT=yes|no] bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
+#   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [OLD_CMP_OUT=yes|no]
+#     bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
+#
+# SAVE_SHAPES (default "diff1 everyline") are timed saving the data log too,
+# against cp of the log just saved; "wrong" makes a log about 60 times its
+# size, so give it a small size of its own, e.g.
+#   SHAPES=wrong SAVE_SHAPES=wrong bench/run.sh /tmp/verify-bench 20
 #
 # OLD_CMP_OUT=no removes cmp_out.txt before every run, so that the data
 # comparison makes a new one instead of replacing the one of the run before:
@@ -20,6 +26,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(256)
 runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
+read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
 read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong crlf_lf long_same long_diff one_line lf_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
@@ -90,3 +97,35 @@ echo "cmp: median seconds of one cmp -l of the identical pair of that size, run 
 echo "Stages: ratio to that cmp in the same run, min/median/max of $runs runs; all: the three"
 echo "stages in one process (marked copy written, no log saved). peakMiB: largest resident set."
 echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before replaced" || echo "made anew, none there before")."
+
+[ ${#save_shapes[@]} -gt 0 ] || exit 0
+echo
+printf '%-5s %-10s %8s %7s  %-18s %7s\n' MB pair logMB cp save peakMiB
+for mb in "${sizes[@]}"; do
+  for shape in "${save_shapes[@]}"; do
+    read -r a b < <(pair "$mb" "$shape")
+    cat "$a" "$b" >/dev/null
+    log="$data/log.txt"
+    ratios=() cp_times=() peak=0
+    for ((run = 0; run < runs; ++run)); do
+      if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" >"$data/.stages" 2>/dev/null; then
+        echo "$mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
+        break
+      fi
+      rss=$(tail -1 "$data/.time")
+      [ "$rss" -gt "$peak" ] && peak=$rss
+      t_cp=$({ TIMEFORMAT=%3R; time cp "$log" "$log.copy"; } 2>&1)
+      rm -f "$log.copy"
+      cp_times+=("$t_cp")
+      ratios+=("$(awk -v c="$t_cp" '$1 == "save" { print $2 / c }' "$data/.stages")")
+    done
+    [ ${#ratios[@]} -eq "$runs" ] || continue
+    printf '%-5s %-10s %8.0f %7.3f  %-18s %7.1f\n' "$mb" "$shape" \
+      "$(stat -c %s "$log" | awk '{ print $1 / 1048576 }')" \
+      "$(printf '%s\n' "${cp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
+      "$(printf '%s\n' "${ratios[@]}" | spread)" "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
+    rm -f "$log"
+  done
+done
+echo "save: seconds of saving the data log (made again from the files, as when the operator saves"
+echo "it), as a ratio to cp of the saved log in the same run, min/median/max; cp: median seconds."

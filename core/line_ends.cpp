@@ -124,6 +124,12 @@ std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
   for (; size - i >= 17; i += 16) {
     if (unsigned mask = BareLineEndMask(data + i)) return i + __builtin_ctz(mask);
   }
+  // The bytes left but the last, looked at again from further back.
+  if (size >= 18 && size - i > 1) {
+    std::size_t from = size - 17;
+    if (unsigned mask = BareLineEndMask(data + from) >> (i - from)) return i + __builtin_ctz(mask);
+    i = size - 1;
+  }
 #endif
   for (; i < size; ++i) {
     if (IsBareLineEnd(data, size, i)) return i;

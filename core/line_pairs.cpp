@@ -28,6 +28,12 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t size) {
   for (; size - offset >= 16; offset += 16) {
     if (unsigned mask = equal_mask(offset); mask != 0xFFFF) return offset + __builtin_ctz(~mask);
   }
+  // The bytes left, looked at again from further back.
+  if (size >= 16 && offset < size) {
+    std::size_t from = size - 16;
+    unsigned differ = (~equal_mask(from) & 0xFFFF) >> (offset - from);
+    return differ != 0 ? offset + __builtin_ctz(differ) : size;
+  }
 #endif
   return std::mismatch(a + offset, a + size, b + offset).first - a;
 }

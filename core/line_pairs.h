@@ -150,7 +150,12 @@ class Walk {
     touched_ = true;
     at_line_start_ = false;
     if (next_a == Next::Char && next_b == Next::Char) {
-      PassDifferingChars();
+      // Lengths alone need no steps through a long run of differing
+      // characters: the rests of the two lines are counted instead.
+      constexpr std::size_t kRun = 4;
+      if (PassDifferingChars(Visitor::kLengthsOnly ? kRun : SIZE_MAX) && Visitor::kLengthsOnly) {
+        CompareRestsOfLines();
+      }
     } else if (next_b == Next::Char) {  // File A's line has ended first
       visitor_.LengthsDiffer();
       b_.SkipToLineEnd();
@@ -163,10 +168,32 @@ class Walk {
     }
   }
 
+  // Where both lines end within the windows, compares the lengths of their
+  // rests and passes them up to their line ends.
+  void CompareRestsOfLines() {
+    std::string_view window_a = a_.Window();
+    std::string_view window_b = b_.Window();
+    std::size_t end_a =
+        FindLineEnd(reinterpret_cast<const unsigned char*>(window_a.data()), window_a.size());
+    std::size_t end_b =
+        FindLineEnd(reinterpret_cast<const unsigned char*>(window_b.data()), window_b.size());
+    if ((end_a == window_a.size() && !a_.WindowReachesEnd()) ||
+        (end_b == window_b.size() && !b_.WindowReachesEnd())) {
+      return;
+    }
+    if (cp932::CountChars(window_a.substr(0, end_a)) !=
+        cp932::CountChars(window_b.substr(0, end_b))) {
+      visitor_.LengthsDiffer();
+    }
+    a_.Consume(end_a);
+    b_.Consume(end_b);
+  }
+
   // Passes on characters pair by pair from a pair that differs, while they
   // differ and neither line ends: where every character differs, so does
   // every step, which therefore takes no more than a look at the bytes.
-  void PassDifferingChars() {
+  // True when it stops after `most` pairs.
+  bool PassDifferingChars(std::size_t most) {
     std::string_view window_a = a_.Window();
     std::string_view window_b = b_.Window();
     const auto* data_a = reinterpret_cast<const unsigned char*>(window_a.data());
@@ -174,7 +201,7 @@ class Walk {
     // A last byte may lead a character that goes on past the window.
     std::size_t limit_a = window_a.size() - (a_.WindowReachesEnd() ? 0 : 1);
     std::size_t limit_b = window_b.size() - (b_.WindowReachesEnd() ? 0 : 1);
-    std::size_t at_a = 0, at_b = 0;
+    std::size_t at_a = 0, at_b = 0, pairs = 0;
     do {
       cp932::Char char_a = CharAt(data_a + at_a, window_a.size() - at_a);
       cp932::Char char_b = CharAt(data_b + at_b, window_b.size() - at_b);
@@ -182,10 +209,12 @@ class Walk {
       if constexpr (!Visitor::kLengthsOnly) visitor_.Chars(char_a, char_b);
       at_a += char_a.size;
       at_b += char_b.size;
+      if (++pairs == most) break;
     } while (at_a < limit_a && at_b < limit_b && !IsLineEndByte(data_a[at_a]) &&
              !IsLineEndByte(data_b[at_b]));
     a_.Consume(at_a);
     b_.Consume(at_b);
+    return pairs == most;
   }
 
   // As cp932::CharSize and Char::SameBytes, without a branch on the size.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_files.h"
+#include "input_file.h"
 
 namespace verify {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text_files.h"
+#include "input_file.h"
 
 namespace verify {
 

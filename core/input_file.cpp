@@ -1,10 +1,11 @@
+#include "input_file.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "line_ends.h"
-#include "text_files.h"
 
 namespace verify {
 

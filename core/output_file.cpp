@@ -1,9 +1,9 @@
+#include "output_file.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-
-#include "text_files.h"
 
 namespace verify {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 
+#include "output_file.h"
 #include "paths.h"
-#include "text_files.h"
 
 namespace verify {
 namespace {

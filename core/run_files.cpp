@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "input_file.h"
 #include "marked_copy_path.h"
-#include "text_files.h"
 
 namespace verify {
 namespace {

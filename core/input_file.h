@@ -1,0 +1,117 @@
+// How the stages read File A and File B: in large blocks through a window,
+// so that equal stretches pass whole instead of line by line. Lines are raw
+// code page 932 bytes; a line ends at CR LF, CR or LF.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "aligned_buffer.h"
+#include "cp932.h"
+#include "file_error.h"
+#include "io.h"
+
+namespace verify {
+
+using LineNumber = std::int64_t;  // counts lines, from 1
+using Column = std::int64_t;      // counts characters of a line, from 1
+
+// Which file a path names, to tell two names of one file apart.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
+
+// What a file was when it was looked at: any change of its content changes
+// its size or its modification time, and a file put in its place changes
+// its identity.
+struct FileSnapshot {
+  FileIdentity identity{};
+  off_t size = 0;
+  timespec modified{};
+  mode_t mode = 0;  // permission bits, for the files derived from it
+
+  static FileSnapshot Of(const struct stat& info);
+  bool SameFileAndContent(const FileSnapshot& other) const;
+};
+
+// A regular file read in large blocks. The window is the part of the block
+// not consumed yet; Fill extends it.
+class InputFile {
+ public:
+  static constexpr std::size_t kBlockSize = 1u << 20;
+  // A block and the page that the unread rest of the last one moves into.
+  static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
+
+  InputFile(Io& io, std::string path, FileRole role);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  FileRole role() const { return role_; }
+  Io& io() const { return io_; }
+  FileIdentity identity() const { return opened_.identity; }
+  // The file as it was when opened.
+  const FileSnapshot& opened() const { return opened_; }
+  // The file as it is now. Throws Read.
+  FileSnapshot Now();
+  // The size when opened, how many bytes of the file have been read into the
+  // buffer, and how many of those consumed.
+  std::uint64_t size() const { return static_cast<std::uint64_t>(opened_.size); }
+  std::uint64_t bytes_read() const { return read_; }
+  std::uint64_t consumed() const { return read_ - (end_ - begin_); }
+
+  // True when no byte is left.
+  bool AtEnd() { return Fill(1) == 0; }
+  // The next line into `line`, without its line end. Throws Changed at the
+  // end: the line counts promised a line.
+  void ReadLine(std::string& line);
+
+  enum class Next { End, LineEnd, Char };
+  // What the window starts with; a character is read into `c`, not consumed.
+  Next Peek(cp932::Char& c);
+  // Consumes a line end at the window's start, if there is one.
+  bool ConsumeLineEnd();
+  // Consumes the rest of the current line, up to its line end.
+  void SkipToLineEnd();
+  // The number of lines from here to the end, without decoding; consumes them.
+  LineNumber CountRemainingLines();
+
+  std::string_view Window() const {
+    return {reinterpret_cast<const char*>(buffer_.get() + begin_), end_ - begin_};
+  }
+  // Makes at least `wanted` bytes available where the file has them; returns
+  // how many are.
+  std::size_t Fill(std::size_t wanted) {
+    return end_ - begin_ >= wanted || eof_ ? end_ - begin_ : Refill(wanted);
+  }
+  // True when the window holds everything that is left of the file.
+  bool WindowReachesEnd() const { return eof_; }
+  void Consume(std::size_t count) { begin_ += count; }
+
+  void Close() noexcept;
+
+ private:
+  std::size_t Refill(std::size_t wanted);
+
+  Io& io_;
+  std::string path_;
+  FileRole role_;
+  int fd_ = -1;
+  FileSnapshot opened_;
+  std::uint64_t read_ = 0;  // bytes read from the file into the buffer
+  AlignedBuffer buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace verify

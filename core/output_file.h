@@ -1,0 +1,88 @@
+// A file the run writes, the marked copy or a log: made beside its target
+// and given the target's name only once complete, so that an interrupted run
+// never leaves half a result under that name.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "aligned_buffer.h"
+#include "file_error.h"
+#include "io.h"
+#include "removed_on_exit.h"
+
+namespace verify {
+
+// A file written through a large buffer, beside its target (unnamed where
+// the file system allows); Close gives it the target's name.
+class OutputFile {
+ public:
+  static constexpr std::size_t kBufferSize = 1u << 20;
+
+  // A file that this makes has no permission bits beyond `permitted` and the
+  // umask; a replaced target's own mode, and its group where allowed, are kept.
+  OutputFile(Io& io, std::string path, FileRole role, mode_t permitted);
+  ~OutputFile();  // discards what was not closed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  void Write(std::string_view bytes) {
+    if (bytes.size() <= kBufferSize - used_) {
+      bytes.copy(reinterpret_cast<char*>(buffer_.get()) + used_, bytes.size());
+      used_ += bytes.size();
+    } else {
+      WriteLarge(bytes);
+    }
+  }
+  // Writes out what is pending and closes; a replacement then takes the
+  // target's place. Throws Write or Close.
+  void Close();
+  // Closes without keeping anything of it.
+  void Discard() noexcept;
+
+ private:
+  // Where a replacement is written, from the best to the last resort.
+  enum class Way {
+    Unnamed,  // a file without a name in the target's folder
+    Named,    // a temporary name beside the target, where unnamed files are refused
+    InPlace,  // over the old target, where no new file can be made or named there
+  };
+
+  void OpenReplacement(mode_t permitted);
+  void OpenNamed(mode_t mode);
+  int OpenInPlace();
+  bool MoveInPlace();
+  bool MovedInPlaceAfter(int error_number);
+  void KeepModeAndGroup();
+  void Name();
+  int LinkAs(const std::string& name);
+  std::unique_ptr<RemovedOnExit> LinkBeside(int& error_number);
+  int PutInPlace(const std::string& beside);
+  void WriteLarge(std::string_view bytes);
+  void Flush();
+  void WriteAll(const unsigned char* data, std::size_t size);
+
+  Io& io_;
+  std::string path_;
+  FileRole role_;
+  Way way_ = Way::Unnamed;                    // set by OpenReplacement
+  std::optional<struct stat> replaced_;       // the target a replacement replaces
+  std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
+  int fd_ = -1;
+  AlignedBuffer buffer_;
+  std::size_t used_ = 0;
+  off_t written_ = 0;  // bytes written to the file
+};
+
+// True when a replacement of `path` can be put in place: a file can be made
+// in its folder and given the name, or the file there can be written over.
+bool CanReplace(Io& io, const std::string& path);
+
+}  // namespace verify

@@ -147,18 +147,25 @@ TEST(Reference, TwoByteCharactersAndLineEndsAtEveryBoundary) {
 }
 
 // Where every character differs, the walk goes through whole lines pair by
-// pair, across blocks too.
+// pair, across blocks too, and the column counts count the rests of lines,
+// some of which are a character longer in File B.
 TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
   PairMaker maker(3);
   auto [a, b] = maker.Make(400, 4000);
   std::string wrong = a;
   for (char& c : wrong) {
-    if (c == 'a')
+    if (c == 'a') {
       c = 'b';
-    else if (c == 'b')
+    } else if (c == 'b') {
       c = 'a';
-    else if (c == '\xa0')
+    } else if (c == '\xa0') {
       c = '\xa2';
+    }
+  }
+  std::size_t line_ends = 0;
+  for (std::size_t at = wrong.find("\r\n"); at != std::string::npos;
+       at = wrong.find("\r\n", at + 3)) {
+    if (++line_ends % 7 == 0) wrong.insert(at, "z");
   }
   while (a.size() < InputFile::kBlockSize + 5000) {
     a += a;

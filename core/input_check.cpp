@@ -1,4 +1,5 @@
 #include <future>
+#include <system_error>
 
 #include "byte_order_mark.h"
 #include "case_lines.h"
@@ -102,15 +103,17 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
 void CheckLineCounts(Comparison& run) {
   // File B is counted in a thread of its own meanwhile, so that each file is
   // read and counted on one core while its blocks are in that core's cache.
-  // Should no thread be had, it is counted here after File A. Its failure
-  // counts only once File A is counted, as when the two are counted in turn;
-  // either way the future waits for the thread before File B is closed.
+  // Its failure counts only once File A is counted, as when the two are
+  // counted in turn; the future waits for the thread before File B is closed.
   InputFile& file_b = run.files.Input(TextFiles::kFileB);
-  std::future<LineNumber> counting_b =
-      std::async(std::launch::async | std::launch::deferred,
-                 [&file_b] { return file_b.CountRemainingLines(); });
+  std::future<LineNumber> counting_b;
+  try {
+    counting_b = std::async(std::launch::async, [&file_b] { return file_b.CountRemainingLines(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: File B is counted here after File A.
+  }
   LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
-  LineNumber lines_b = counting_b.get();
+  LineNumber lines_b = counting_b.valid() ? counting_b.get() : file_b.CountRemainingLines();
   // Counts of a file that changed while being counted say nothing.
   ExpectInputsReadAsRecorded(run);
   if (lines_a != lines_b) {

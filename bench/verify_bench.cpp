@@ -79,11 +79,12 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
 int main(int argc, char** argv) {
   std::string_view which = argc >= 4 ? argv[1] : "";
   bool save = which == "save" && argc == 5;
-  if (!save && (argc != 4 || (which != "lines" && which != "columns" && which != "data" &&
-                              which != "all"))) {
-    std::fputs("usage: verify_bench lines|columns|data|all FILE_A FILE_B\n"
-               "       verify_bench save FILE_A FILE_B LOG\n",
-               stderr);
+  if (!save && (argc != 4 ||
+                (which != "lines" && which != "columns" && which != "data" && which != "all"))) {
+    std::fputs(
+        "usage: verify_bench lines|columns|data|all FILE_A FILE_B\n"
+        "       verify_bench save FILE_A FILE_B LOG\n",
+        stderr);
     return 1;
   }
   QuietServices ui;

@@ -1,12 +1,11 @@
 // Inputs and surroundings that a careful operator still meets: each gets its
 // message, and nothing of the inputs or of an earlier marked copy is lost.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -93,39 +92,58 @@ using namespace std::string_literals;
 
 std::vector<BadInput> Rows() {
   return {
-      {"Folder", [](const TempFolder& f, Surroundings&) {
+      {"Folder",
+       [](const TempFolder& f, Surroundings&) {
          fs::create_directory(f / "dir");
          return Paths{f / "dir", f.Write("b.txt", "x\r\n")};
-       }, Stage::Input, texts::kFileNotFound},
-      {"Device", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Input, texts::kFileNotFound},
+      {"Device",
+       [](const TempFolder& f, Surroundings&) {
          return Paths{f.Write("a.txt", ""), "/dev/null"};
-       }, Stage::Input, texts::kFileNotFound},
-      {"Fifo", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Input, texts::kFileNotFound},
+      {"Fifo",
+       [](const TempFolder& f, Surroundings&) {
          std::string fifo = f / "fifo";
          if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
          return Paths{fifo, f.Write("b.txt", "x\r\n")};
-       }, Stage::Input, texts::kFileNotFound},
-      {"NoReadPermission", [](const TempFolder& f, Surroundings& setup) {
+       },
+       Stage::Input, texts::kFileNotFound},
+      {"NoReadPermission",
+       [](const TempFolder& f, Surroundings& setup) {
          Paths paths = Pair(f, "x\r\n", "x\r\n");
          setup.io.denied = paths.b;
          return paths;
-       }, Stage::Input, texts::kFileNotFound},
-      {"Missing", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Input, texts::kFileNotFound},
+      {"Missing",
+       [](const TempFolder& f, Surroundings&) {
          return Paths{f.Write("a.txt", "x\r\n"), f / "none.txt"};
-       }, Stage::Input, texts::kFileNotFound},
-      {"LinkToFileBAsFileA", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Input, texts::kFileNotFound},
+      {"LinkToFileBAsFileA",
+       [](const TempFolder& f, Surroundings&) {
          std::string b = f.Write("b.txt", "x\r\n");
          fs::create_symlink(b, f / "a.txt");
          return Paths{f / "a.txt", b};
-       }, Stage::Input, texts::kSameFile},
-      {"MarkedCopyAsFileB", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Input, texts::kSameFile},
+      {"MarkedCopyAsFileB",
+       [](const TempFolder& f, Surroundings&) {
          return Paths{f.Write("a.txt", "x\r\n"), f / "cmp_out.txt"};
-       }, Stage::Input, texts::kMarkedCopyAsInput},
-      {"FolderNotWritable", [](const TempFolder& f, Surroundings& setup) {
+       },
+       Stage::Input, texts::kMarkedCopyAsInput},
+      {"FolderNotWritable",
+       [](const TempFolder& f, Surroundings& setup) {
          setup.io.denied = f.path().string() + "/";
          return Pair(f, "abc\r\n", "abd\r\n");
-       }, Stage::Done, {}, "ab*\r\n"},  // written over the older marked copy
-      {"DiskFull", [](const TempFolder& f, Surroundings& setup) {
+       },
+       Stage::Done,
+       {},
+       "ab*\r\n"},  // written over the older marked copy
+      {"DiskFull",
+       [](const TempFolder& f, Surroundings& setup) {
          // Room for the two inputs and little more.
          std::string disk = f / "disk";
          fs::create_directory(disk);
@@ -133,8 +151,10 @@ std::vector<BadInput> Rows() {
          setup.mounted = disk;
          std::string a = f.Write("disk/a.txt", std::string(24u << 10, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
-       }, Stage::Data, texts::kMarkedCopyWriteFailed},
-      {"DiskWithRoomForOneMarkedCopy", [](const TempFolder& f, Surroundings& setup) {
+       },
+       Stage::Data, texts::kMarkedCopyWriteFailed},
+      {"DiskWithRoomForOneMarkedCopy",
+       [](const TempFolder& f, Surroundings& setup) {
          // The inputs and an earlier marked copy of the same size leave
          // room for half a new one: it goes over the earlier one instead.
          std::string disk = f / "disk";
@@ -144,53 +164,87 @@ std::vector<BadInput> Rows() {
          f.Write("disk/cmp_out.txt", std::string(70000, 'o') + "\r\n");
          std::string a = f.Write("disk/a.txt", std::string(70000, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(69999, 'a') + "b\r\n")};
-       }, Stage::Done, {}, std::string(69999, 'a') + "*\r\n"},
-      {"LeadingDashBareNames", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Done,
+       {},
+       std::string(69999, 'a') + "*\r\n"},
+      {"LeadingDashBareNames",
+       [](const TempFolder& f, Surroundings&) {
          fs::current_path(f.path());
          f.Write("-a.txt", "-x\r\n");
          f.Write("-b.txt", "-y\r\n");
          return Paths{"-a.txt", "-b.txt"};
-       }, Stage::Done, {}, "-*\r\n"},
-      {"UndecodableNulAndEof", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Done,
+       {},
+       "-*\r\n"},
+      {"UndecodableNulAndEof",
+       [](const TempFolder& f, Surroundings&) {
          return Pair(f, "a\0b\x1A\x80\xA0\xFF\x85\x40z\r\n"s, "a\0b\x1A\x80\xA0\xFE\x85\x40y\r\n"s);
-       }, Stage::Done, {}, "a\0b\x1A\x80\xA0*\x85\x40*\r\n"s},
-      {"VeryLongLine", [](const TempFolder& f, Surroundings&) {
-         return Pair(f, LongLine('x'), LongLine('y'));
-       }, Stage::Done, {}, [] {
+       },
+       Stage::Done,
+       {},
+       "a\0b\x1A\x80\xA0*\x85\x40*\r\n"s},
+      {"VeryLongLine",
+       [](const TempFolder& f, Surroundings&) { return Pair(f, LongLine('x'), LongLine('y')); },
+       Stage::Done,
+       {},
+       [] {
          std::string marked = LongLine('x') + "\r\n";
          marked[1u << 20] = '*';
          return marked;
        }()},
-      {"LineEndsLfCrMixed", [](const TempFolder& f, Surroundings&) {
+      {"LineEndsLfCrMixed",
+       [](const TempFolder& f, Surroundings&) {
          return Pair(f, "a\nb\rc\r\nd\n", "a\r\nb\r\nc\nd\r");
-       }, Stage::Done, {}, "a\r\nb\r\nc\r\nd\r\n"},
-      {"FileBGrowsBeforeColumns", [](const TempFolder& f, Surroundings&) {
-         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
-       }, Stage::Columns, texts::kFileChanged, {}, [](const Paths& p) {
-         std::ofstream(p.b, std::ios::app) << "extra\r\n";
-       }, true},
-      {"FileBShrinksBeforeColumns", [](const TempFolder& f, Surroundings&) {
-         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
-       }, Stage::Columns, texts::kFileChanged, {}, [](const Paths& p) {
-         fs::resize_file(p.b, 3);
-       }, true},
-      {"FileBShrinksBeforeData", [](const TempFolder& f, Surroundings&) {
-         return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n");
-       }, Stage::Data, texts::kFileChanged, {}, [](const Paths& p) {
-         fs::resize_file(p.b, 3);
-       }},
-      {"FileAVanishesBeforeData", [](const TempFolder& f, Surroundings&) {
-         return Pair(f, "a\r\n", "b\r\n");
-       }, Stage::Data, texts::kFileNotFound, {}, [](const Paths& p) { fs::remove(p.a); }},
-      {"BlanksInPath", [](const TempFolder& f, Surroundings&) {
+       },
+       Stage::Done,
+       {},
+       "a\r\nb\r\nc\r\nd\r\n"},
+      {"FileBGrowsBeforeColumns",
+       [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
+       Stage::Columns,
+       texts::kFileChanged,
+       {},
+       [](const Paths& p) { std::ofstream(p.b, std::ios::app) << "extra\r\n"; },
+       true},
+      {"FileBShrinksBeforeColumns",
+       [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
+       Stage::Columns,
+       texts::kFileChanged,
+       {},
+       [](const Paths& p) { fs::resize_file(p.b, 3); },
+       true},
+      {"FileBShrinksBeforeData",
+       [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
+       Stage::Data,
+       texts::kFileChanged,
+       {},
+       [](const Paths& p) { fs::resize_file(p.b, 3); }},
+      {"FileAVanishesBeforeData",
+       [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\n", "b\r\n"); },
+       Stage::Data,
+       texts::kFileNotFound,
+       {},
+       [](const Paths& p) { fs::remove(p.a); }},
+      {"BlanksInPath",
+       [](const TempFolder& f, Surroundings&) {
          fs::create_directory(f / "my data");
-         return Paths{f.Write("my data/file a.txt", "a1\r\n"), f.Write("my data/file b.txt", "a2\r\n")};
-       }, Stage::Done, {}, "a*\r\n"},
-      {"JapaneseNames", [](const TempFolder& f, Surroundings&) {
+         return Paths{f.Write("my data/file a.txt", "a1\r\n"),
+                      f.Write("my data/file b.txt", "a2\r\n")};
+       },
+       Stage::Done,
+       {},
+       "a*\r\n"},
+      {"JapaneseNames",
+       [](const TempFolder& f, Surroundings&) {
          fs::create_directory(f / "データ");
          return Paths{f.Write("データ/入力Ａ.txt", Sjis("日本\r\n")),
                       f.Write("データ/入力Ｂ.txt", Sjis("日木\r\n"))};
-       }, Stage::Done, {}, Sjis("日*\r\n")},
+       },
+       Stage::Done,
+       {},
+       Sjis("日*\r\n")},
   };
 }
 

@@ -157,7 +157,9 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
       EXPECT_EQ(result.status, 2) << row.name;
       EXPECT_EQ(result.out, std::string(texts::kMarkedCopyWriteFailed) + "\n") << row.name;
       EXPECT_EQ(ReadFile(folder / "log.txt"), kOlder) << row.name;
-      if (row.old_marked_copy) EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlder) << row.name;
+      if (row.old_marked_copy) {
+        EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlder) << row.name;
+      }
     }
   }
 }

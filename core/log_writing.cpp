@@ -1,6 +1,8 @@
 #include "log_writing.h"
 
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "cp932.h"
@@ -11,30 +13,57 @@
 namespace verify {
 namespace {
 
-// Log lines gathered into pieces of a useful size for the output.
+// Log lines gathered into pieces of a useful size for the output. Entries are
+// formatted straight into the piece: no string grows per entry.
 class LogLines {
  public:
-  explicit LogLines(LogOutput& out) : out_(out) { text_.reserve(kPieceSize + 1024); }
+  // Room enough for any one entry (three numbers of at most 20 digits, the
+  // fixed texts, two characters), so that an entry needs one check only.
+  static constexpr std::size_t kEntryRoom = 256;
+  static constexpr std::size_t kDigitsRoom = 20;  // any LineNumber or Column
 
-  void Append(std::string_view bytes) { text_.append(bytes); }
-  void AppendNumber(long long number) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-    text_.append(digits, end);
+  explicit LogLines(LogOutput& out)
+      : out_(out), piece_(std::make_unique<char[]>(kPieceSize + kEntryRoom)), end_(piece_.get()) {}
+
+  void Append(std::string_view bytes) {
+    if (bytes.size() > kPieceSize - Used()) {
+      Flush();
+      // A header longer than a piece (very long file names) goes on its own.
+      if (bytes.size() > kPieceSize) {
+        out_.Write(bytes);
+        return;
+      }
+    }
+    Took(Put(end_, bytes));
   }
-  // After a whole line: hands the lines on once they are many.
-  void LineDone() {
-    if (text_.size() >= kPieceSize) Flush();
-  }
+  // Where an entry of at most kEntryRoom bytes is written; EntryDone(end)
+  // takes it. Fewer than kPieceSize bytes are ever pending, so it fits.
+  char* EntryStart() { return end_; }
+  void EntryDone(char* end) { Took(end); }
   void Flush() {
-    if (!text_.empty()) out_.Write(text_);
-    text_.clear();
+    if (Used() > 0) out_.Write({piece_.get(), Used()});
+    end_ = piece_.get();
+  }
+
+  static char* Put(char* to, std::string_view bytes) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    return to + bytes.size();
+  }
+  static char* ToDigits(char* to, long long number) {
+    return std::to_chars(to, to + kDigitsRoom, number).ptr;
   }
 
  private:
   static constexpr std::size_t kPieceSize = 256u << 10;
+  std::size_t Used() const { return static_cast<std::size_t>(end_ - piece_.get()); }
+  void Took(char* end) {
+    end_ = end;
+    if (Used() >= kPieceSize) Flush();
+  }
+
   LogOutput& out_;
-  std::string text_;
+  std::unique_ptr<char[]> piece_;
+  char* end_;
 };
 
 // One entry for each line pair of unequal length.
@@ -49,15 +78,14 @@ class ColumnLogEntries {
         CountLineEnds(reinterpret_cast<const unsigned char*>(a.data()), a.size()).line_ends;
   }
   void LengthsDiffer() {
-    static const std::string kEntry = cp932::Encode(texts::kColumnCountDiffers) + "\r\n";
-    log_.AppendNumber(lines_done_ + 1);
-    log_.Append(kEntry);
-    log_.LineDone();
+    char* at = LogLines::ToDigits(log_.EntryStart(), lines_done_ + 1);
+    log_.EntryDone(LogLines::Put(at, entry_));
   }
   void LineEnd() { ++lines_done_; }
 
  private:
   LogLines& log_;
+  const std::string entry_ = cp932::Encode(texts::kColumnCountDiffers) + "\r\n";
   LineNumber lines_done_ = 0;
 };
 
@@ -89,30 +117,30 @@ class DifferenceEntries {
 
  private:
   void AppendEntry(const cp932::Char& a, const cp932::Char& b) {
-    static const std::string kLine = cp932::Encode(texts::kEntryLine);
-    static const std::string kCase = cp932::Encode(texts::kEntryCase);
-    static const std::string kColumn = cp932::Encode(texts::kEntryColumn) + "\r\n";
-    static const std::string kValueA = cp932::Encode(texts::kEntryValueA);
-    static const std::string kValueB = cp932::Encode(texts::kEntryValueB);
     LineNumber line = lines_done_ + 1;
     // Lines 1 to k are case 1, k+1 to 2k case 2, and so on.
     LineNumber case_number = (line + case_lines_ - 1) / case_lines_;
-    log_.AppendNumber(line);
-    log_.Append(kLine);
-    log_.AppendNumber(case_number);
-    log_.Append(kCase);
-    log_.AppendNumber(column_);
-    log_.Append(kColumn);
-    log_.Append(kValueA);
-    log_.Append(a.view());
-    log_.Append(kValueB);
-    log_.Append(b.view());
-    log_.Append("\r\n\r\n");
-    log_.LineDone();
+    char* at = LogLines::ToDigits(log_.EntryStart(), line);
+    at = LogLines::Put(at, line_);
+    at = LogLines::ToDigits(at, case_number);
+    at = LogLines::Put(at, case_);
+    at = LogLines::ToDigits(at, column_);
+    at = LogLines::Put(at, column_text_);
+    at = LogLines::Put(at, a.view());
+    at = LogLines::Put(at, value_b_);
+    at = LogLines::Put(at, b.view());
+    log_.EntryDone(LogLines::Put(at, "\r\n\r\n"));
   }
 
   LogLines& log_;
   int case_lines_;
+  // The fixed texts of an entry, encoded once; "\r\n" and value A's label
+  // follow the column.
+  const std::string line_ = cp932::Encode(texts::kEntryLine);
+  const std::string case_ = cp932::Encode(texts::kEntryCase);
+  const std::string column_text_ =
+      cp932::Encode(texts::kEntryColumn) + "\r\n" + cp932::Encode(texts::kEntryValueA);
+  const std::string value_b_ = cp932::Encode(texts::kEntryValueB);
   LineNumber lines_done_ = 0;
   Column column_ = 0;  // of the last character passed in the current line
 };

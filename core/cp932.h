@@ -73,8 +73,26 @@ inline std::uint32_t KeyOf(const Char& c) {
   return ~slot;
 }
 
+namespace detail {
+// 1 for each byte that begins a coding whose character has another coding
+// too, found by decoding every coding once.
+std::array<std::uint8_t, 256> FindTwinFirstBytes();
+}  // namespace detail
+
+// Two codings of one character begin with bytes of this table; where either
+// does not, bytes that differ are characters that differ, and no key is
+// looked up (the key table is large and visited at random where every
+// character differs).
+inline const std::array<std::uint8_t, 256>& TwinFirstBytes() {
+  static const std::array<std::uint8_t, 256> table = detail::FindTwinFirstBytes();
+  return table;
+}
+
 inline bool SameChar(const Char& a, const Char& b) {
-  return a.SameBytes(b) || (a.size != 0 && b.size != 0 && KeyOf(a) == KeyOf(b));
+  if (a.SameBytes(b)) return true;
+  const auto& twins = TwinFirstBytes();
+  return a.size != 0 && b.size != 0 && (twins[a.bytes[0]] & twins[b.bytes[0]]) != 0 &&
+         KeyOf(a) == KeyOf(b);
 }
 
 // The number of characters in `bytes`.

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -119,6 +121,34 @@ TEST(TextFiles, CharacterIdentity) {
   EXPECT_EQ(cp932::CharKey(make("\x81\x5c")), 0x2015u);
   EXPECT_EQ(cp932::CharKey(make("\x81\x60")), 0xFF5Eu);
   EXPECT_EQ(cp932::CharKey(make("\x7e")), 0x7Eu);
+}
+
+// Every coding against every other of its key: the first-byte table that
+// spares most key lookups must never call two codings of one character
+// different.
+TEST(TextFiles, EveryTwinCodingIsOneCharacter) {
+  std::map<std::uint32_t, std::vector<cp932::Char>> by_key;
+  for (int first = 0; first < 256; ++first) {
+    for (int trail = -1; trail < 256; ++trail) {
+      cp932::Char c;
+      c.bytes[0] = static_cast<unsigned char>(first);
+      c.bytes[1] = static_cast<unsigned char>(trail < 0 ? 0 : trail);
+      c.size = trail < 0 ? 1 : 2;
+      if (c.size == 2 && (!cp932::IsLeadByte(c.bytes[0]) || !cp932::IsTrailByte(c.bytes[1]))) {
+        continue;
+      }
+      by_key[cp932::CharKey(c)].push_back(c);
+    }
+  }
+  int twins = 0;
+  for (const auto& [key, codings] : by_key) {
+    for (std::size_t i = 1; i < codings.size(); ++i, ++twins) {
+      EXPECT_TRUE(cp932::SameChar(codings[0], codings[i])) << std::hex << key;
+    }
+  }
+  EXPECT_GT(twins, 300);  // NEC and IBM rows both present
+  EXPECT_EQ(cp932::TwinFirstBytes()['A'], 0);
+  EXPECT_EQ(cp932::TwinFirstBytes()[0x82], 0);
 }
 
 TEST(TextFiles, EncodeMarksWhatTheCodePageLacks) {

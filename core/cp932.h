@@ -23,9 +23,12 @@ struct Char {
   std::uint8_t size = 0;
 
   std::string_view view() const { return {reinterpret_cast<const char*>(bytes), size}; }
+  // Without a branch on the size, which is as often one as two where every
+  // character differs.
   bool SameBytes(const Char& other) const {
-    return size == other.size && bytes[0] == other.bytes[0] &&
-           (size < 2 || bytes[1] == other.bytes[1]);
+    unsigned trail_mask = size == 2 ? 0xFFu : 0u;
+    return ((size ^ other.size) | (bytes[0] ^ other.bytes[0]) |
+            ((bytes[1] ^ other.bytes[1]) & trail_mask)) == 0;
   }
 };
 

@@ -1,6 +1,7 @@
 #include "log_writing.h"
 
-#include <charconv>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -49,12 +50,37 @@ class LogLines {
     std::memcpy(to, bytes.data(), bytes.size());
     return to + bytes.size();
   }
-  static char* ToDigits(char* to, long long number) {
-    return std::to_chars(to, to + kDigitsRoom, number).ptr;
+  // The decimal digits of a count (never negative), two at a time from the
+  // last; inline, since three are written for every entry.
+  static char* ToDigits(char* to, std::int64_t number) {
+    auto value = static_cast<std::uint64_t>(number);
+    std::size_t length = 1;
+    while (length < kDigitsRoom && value >= kPowersOfTen[length]) ++length;
+    char* at = to + length;
+    for (; value >= 100; value /= 100) {
+      at -= 2;
+      std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
+    }
+    if (value >= 10) {
+      std::memcpy(at - 2, &kDigitPairs[2 * value], 2);
+    } else {
+      at[-1] = static_cast<char>('0' + value);
+    }
+    return to + length;
   }
 
  private:
   static constexpr std::size_t kPieceSize = 256u << 10;
+  static constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, kDigitsRoom> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  static constexpr char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
   std::size_t Used() const { return static_cast<std::size_t>(end_ - piece_.get()); }
   void Took(char* end) {
     end_ = end;

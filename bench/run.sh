@@ -100,13 +100,13 @@ echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before
 
 [ ${#save_shapes[@]} -gt 0 ] || exit 0
 echo
-printf '%-5s %-10s %8s %7s  %-18s %7s\n' MB pair logMB cp save peakMiB
+printf '%-5s %-10s %8s %7s %7s  %-18s %-18s %7s\n' MB pair logMB cp cat save save/cat peakMiB
 for mb in "${sizes[@]}"; do
   for shape in "${save_shapes[@]}"; do
     read -r a b < <(pair "$mb" "$shape")
     cat "$a" "$b" >/dev/null
     log="$data/log.txt"
-    ratios=() cp_times=() peak=0
+    ratios=() cat_ratios=() cp_times=() cat_times=() peak=0
     for ((run = 0; run < runs; ++run)); do
       if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" >"$data/.stages" 2>/dev/null; then
         echo "$mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
@@ -116,16 +116,25 @@ for mb in "${sizes[@]}"; do
       [ "$rss" -gt "$peak" ] && peak=$rss
       t_cp=$({ TIMEFORMAT=%3R; time cp "$log" "$log.copy"; } 2>&1)
       rm -f "$log.copy"
-      cp_times+=("$t_cp")
+      # cp copies in the kernel (copy_file_range); cat reads and writes
+      # through user memory, as the save does.
+      t_cat=$({ TIMEFORMAT=%3R; time cat "$log" >"$log.copy"; } 2>&1)
+      rm -f "$log.copy"
+      cp_times+=("$t_cp") cat_times+=("$t_cat")
       ratios+=("$(awk -v c="$t_cp" '$1 == "save" { print $2 / c }' "$data/.stages")")
+      cat_ratios+=("$(awk -v c="$t_cat" '$1 == "save" { print $2 / c }' "$data/.stages")")
     done
     [ ${#ratios[@]} -eq "$runs" ] || continue
-    printf '%-5s %-10s %8.0f %7.3f  %-18s %7.1f\n' "$mb" "$shape" \
+    printf '%-5s %-10s %8.0f %7.3f %7.3f  %-18s %-18s %7.1f\n' "$mb" "$shape" \
       "$(stat -c %s "$log" | awk '{ print $1 / 1048576 }')" \
       "$(printf '%s\n' "${cp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
-      "$(printf '%s\n' "${ratios[@]}" | spread)" "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
+      "$(printf '%s\n' "${cat_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
+      "$(printf '%s\n' "${ratios[@]}" | spread)" "$(printf '%s\n' "${cat_ratios[@]}" | spread)" \
+      "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
     rm -f "$log"
   done
 done
 echo "save: seconds of saving the data log (made again from the files, as when the operator saves"
-echo "it), as a ratio to cp of the saved log in the same run, min/median/max; cp: median seconds."
+echo "it), as a ratio to cp of the saved log in the same run, min/median/max; save/cat: the same"
+echo "against cat of the log into a new file; cp, cat: median seconds. cp copies in the kernel"
+echo "(copy_file_range), cat through user memory as the save does."

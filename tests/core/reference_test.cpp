@@ -174,5 +174,31 @@ TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
   CheckAgainstReference(a, wrong, 3);
 }
 
+// Two codings of one character are equal wherever they stand in a vector
+// step; codings that differ under a lead byte that has twins are not. Checked
+// against a marked copy written out here, not through SameChar.
+TEST(Reference, TwinCodingsAtEveryOffset) {
+  // File A, File B and the marked copy of one stretch: NEC and IBM codings of
+  // a kanji, of a roman numeral and of a not sign; a letter and a pair under
+  // a lead with twins that differ.
+  const std::string in_a = "\xed\x40y\x87\x54\x81\xca\xed\x40\x88\x9f";
+  const std::string in_b = "\xfa\x5cz\xfa\x4a\xee\xf9\xed\x41\x88\x9f";
+  const std::string marked = "\xed\x40*\x87\x54\x81\xca*\x88\x9f";
+  std::string a, b, copy;
+  for (std::size_t offset = 0; offset < 40; ++offset) {
+    std::string before(offset, 'q');
+    a += before + in_a + "\r\n";
+    b += before + in_b + "\r\n";
+    copy += before + marked + "\r\n";
+  }
+  TempFolder folder;
+  Harness h;
+  ASSERT_TRUE(CheckInput(h.run, folder.Write("a.txt", a), folder.Write("b.txt", b), "1"));
+  CompareData(h.run);
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), copy);
+  EXPECT_EQ(h.run.state.DiffLineCount, 40);
+  CheckAgainstReference(a, b, 2);
+}
+
 }  // namespace
 }  // namespace verify

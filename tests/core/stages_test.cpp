@@ -145,7 +145,7 @@ TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
           "end"));
 }
 
-TEST_F(Stages, DataComparisonWorkedExample) {
+TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
   Prepare("ABCD\r\n1234\r\nxyz\r\n", "ABCD\r\n1294\r\nxqw\r\n", 2);
   CompareData(h.run);
   EXPECT_THAT(h.ui.calls, ElementsAre("show frmWork2", "pump", "hide frmWork2", "busy off",

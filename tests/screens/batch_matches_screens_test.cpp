@@ -108,7 +108,7 @@ void ExpectSameOutputs(const Pair& pair) {
   EXPECT_EQ(batch.messages, screens.messages) << pair.name;
 }
 
-TEST(BatchMatchesScreens, WorkedExamples) {
+TEST(BatchMatchesScreens, SmallPairsEndingAtEachStage) {
   std::string lengths_a, lengths_b;
   for (int line = 1; line <= 12; ++line) {
     lengths_a += "abc\r\n";
@@ -125,12 +125,15 @@ TEST(BatchMatchesScreens, WorkedExamples) {
   for (const Pair& pair : pairs) ExpectSameOutputs(pair);
 }
 
-TEST(BatchMatchesScreens, RandomPairs) {
+// Generated pairs of one to seven lines, with one to three lines per case and
+// both log encodings in turn.
+TEST(BatchMatchesScreens, GeneratedPairs) {
   testing::PairMaker maker(11);
-  for (unsigned seed = 0; seed < 24; ++seed) {
-    auto [a, b] = maker.Make(1 + seed % 7, 6);
-    ExpectSameOutputs(
-        {"random pair " + std::to_string(seed), a, b, 1 + int(seed % 3), seed % 2 == 1});
+  for (unsigned pair = 0; pair < 24; ++pair) {
+    auto [a, b] = maker.Make(1 + pair % 7, 6);
+    const int lines_per_case = 1 + int(pair % 3);
+    const bool utf8_log = pair % 2 == 1;
+    ExpectSameOutputs({"generated pair " + std::to_string(pair), a, b, lines_per_case, utf8_log});
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "comparison.h"
 #include "log_encoding.h"
-#include "services.h"
+#include "screenless_services.h"
 
 namespace verify {
 
@@ -34,20 +34,13 @@ class BatchDialog final : public CommonDialog {
   bool used_ = false;
 };
 
-class BatchServices final : public Services {
+class BatchServices final : public ScreenlessServices {
  public:
   // Messages go to `out`, one per line.
   BatchServices(std::FILE* out, BatchDialog& dialog) : out_(out), dialog_(dialog) {}
 
   // Prints the prompt on one line; answers OK.
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
-  void SetBusy(bool) override {}
-  void PumpEvents() override {}
-  void ShowProgress(double) override {}
-  void LoadScreen(Screen) override {}
-  void ShowScreen(Screen) override {}
-  void HideScreen(Screen) override {}
-  void UnloadScreen(Screen) override {}
   CommonDialog& cd1() override { return dialog_; }
 
   // Prints a text of CR LF lines as lines.

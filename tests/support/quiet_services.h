@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "program_ended.h"
-#include "services.h"
+#include "screenless_services.h"
 
 namespace verify::testing {
 
@@ -35,19 +35,12 @@ class QuietDialog final : public CommonDialog {
   std::string save_as;
 };
 
-class QuietServices final : public Services {
+class QuietServices final : public ScreenlessServices {
  public:
   Answer ShowMessage(std::string_view prompt, MessageStyle, std::string_view title) override {
     messages.push_back(std::string(title) + ": " + std::string(prompt));
     return Answer::OK;
   }
-  void SetBusy(bool) override {}
-  void PumpEvents() override {}
-  void ShowProgress(double) override {}
-  void LoadScreen(Screen) override {}
-  void ShowScreen(Screen) override {}
-  void HideScreen(Screen) override {}
-  void UnloadScreen(Screen) override {}
   CommonDialog& cd1() override { return dialog; }
 
   // As "<title>: <prompt>", in the order shown.

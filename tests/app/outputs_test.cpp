@@ -233,20 +233,21 @@ TEST_F(Outputs, FolderMadeReadOnlyDuringTheRunKeepsNoHalfOfIt) {
   }
 }
 
-// A run of a pair large enough to be killed in each of its stages, killed
-// with SIGKILL or SIGTERM at moments spread over its whole length.
-TEST(KilledRun, LeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
-  TempFolder folder;
+// A run of an ordinary user on a pair only that user may read, large enough
+// to be killed in each of its stages, killed with SIGKILL or SIGTERM at
+// moments spread over its whole length: whatever is left is whole and no
+// more readable than the inputs.
+TEST_F(Outputs, KilledRunLeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
   testing::LargePair one;
   std::string a, b;
   for (int i = 0; i < 4; ++i) {
     a += one.a;
     b += one.b;
   }
-  folder.Write("a.txt", a);
-  folder.Write("b.txt", b);
-  const std::vector<std::string> argv = {VERIFIER_PROGRAM, "--batch", "--log",
-                                         "log.txt",        "a.txt",   "b.txt"};
+  Put("a.txt", a, 0600);
+  Put("b.txt", b, 0600);
+  std::vector<std::string> argv = AsUser(kOperator);
+  argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"});
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(testing::RunWithoutDisplay(argv, folder.path().string()).status, 1);
   const auto whole_run = std::chrono::steady_clock::now() - start;
@@ -261,8 +262,8 @@ TEST(KilledRun, LeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
         std::filesystem::remove(folder / "cmp_out.txt");
         std::filesystem::remove(folder / "log.txt");
         if (older) {
-          folder.Write("cmp_out.txt", kOlder);
-          folder.Write("log.txt", kOlder);
+          Put("cmp_out.txt", kOlder, 0600);
+          Put("log.txt", kOlder, 0600);
         }
         testing::StartedProcess run(argv, folder.path().string());
         std::this_thread::sleep_for(whole_run * percent / 100);
@@ -280,6 +281,7 @@ TEST(KilledRun, LeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
           if (std::filesystem::exists(folder / name)) {
             std::string now = ReadFile(folder / name);
             EXPECT_TRUE(now == *whole || (older && now == kOlder)) << name << " is not whole";
+            EXPECT_EQ(ModeOf(folder / name), 0600u) << name;
           } else {
             EXPECT_FALSE(older) << "the older " << name << " is gone";
           }

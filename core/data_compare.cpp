@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "comparison.h"
@@ -10,6 +11,7 @@ namespace verify {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kStars[] = "****************************************************************";
 
 // Writes File A's bytes with every line end as CR LF: as they are up to the
 // first that is not, and from there through a copy that makes them so.
@@ -32,6 +34,12 @@ void WriteWithCrLf(OutputFile& out, std::string_view bytes, std::vector<unsigned
   }
 }
 
+// At most four bits set.
+bool HasFewBits(std::uint64_t bits) {
+  for (int i = 0; i < 4; ++i) bits &= bits - 1;
+  return bits == 0;
+}
+
 // Writes the marked copy and counts the line pairs that differ.
 class MarkedCopy {
  public:
@@ -47,6 +55,39 @@ class MarkedCopy {
       out_.Write("*");
       line_differs_ = true;
     }
+  }
+  // A differing character becomes one "*", of one byte whatever its own size.
+  void Alike(const same_layout::Chars& chars) {
+    const char* a = reinterpret_cast<const char*>(chars.a);
+    if (chars.differing == 0) {
+      out_.Write({a, chars.size});
+      return;
+    }
+    line_differs_ = true;
+    if (chars.differing == chars.starts) {
+      out_.Write(std::string_view(kStars, std::popcount(chars.starts)));
+      return;
+    }
+    if (HasFewBits(chars.differing)) {
+      std::size_t from = 0;
+      for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
+        std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
+        out_.Write({a + from, at - from});
+        out_.Write("*");
+        from = at + chars.SizeAt(at);
+      }
+      out_.Write({a + from, chars.size - from});
+      return;
+    }
+    // Many: each byte in turn, without a branch on what it is.
+    char marked[64];
+    std::size_t size = 0;
+    std::uint64_t second_bytes = (chars.differing << 1) & ~chars.starts;
+    for (std::size_t at = 0; at < chars.size; ++at) {
+      marked[size] = chars.differing >> at & 1 ? '*' : a[at];
+      size += ~second_bytes >> at & 1;
+    }
+    out_.Write({marked, size});
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
   void LengthsDiffer() { line_differs_ = true; }

@@ -5,12 +5,14 @@
 // content: CR LF, CR and LF end a line alike.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "comparison.h"
 #include "line_ends.h"
 #include "pacer.h"
 #include "recorded_inputs.h"
+#include "same_layout.h"
 #include "text_files.h"
 
 namespace verify {
@@ -24,6 +26,10 @@ namespace verify {
 //                                        // one column whose bytes differ; `b` is empty
 //                                        // where File B's line has ended (never called
 //                                        // when kLengthsOnly)
+//   void Alike(const same_layout::Chars& chars);
+//                                        // columns laid out alike in both files, some
+//                                        // of whose bytes differ (never called when
+//                                        // kLengthsOnly)
 //   void LengthsDiffer();                // once for a pair of lines of unequal length
 //                                        // (without kLengthsOnly only where File B's
 //                                        // line is the longer)
@@ -150,6 +156,7 @@ class Walk {
     touched_ = true;
     at_line_start_ = false;
     if (next_a == Next::Char && next_b == Next::Char) {
+      if (PassAlike()) return;
       // Lengths alone need no steps through a long run of differing
       // characters: the rests of the two lines are counted instead.
       constexpr std::size_t kRun = 4;
@@ -215,6 +222,67 @@ class Walk {
     a_.Consume(at_a);
     b_.Consume(at_b);
     return pairs == most;
+  }
+
+  // From a pair of characters that differ, passes on blocks laid out alike
+  // in both files, line ends included; leaves where the layouts part, near a
+  // window's end, or at the second block in a row without a differing byte,
+  // since equal bytes pass faster whole. True when it passed any. Blocks go
+  // in steps of 64 while they do not part, so that the next can be read
+  // before this one is done.
+  bool PassAlike() {
+    const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
+    const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
+    // Find reads one byte past its 64.
+    std::size_t room = std::min(a_.Window().size(), b_.Window().size());
+    std::size_t at = 0, first = 0;
+    for (int equal_blocks = 0; room - at > 64 && equal_blocks < 2;) {
+      same_layout::Block block = same_layout::Find(data_a + at, data_b + at, first);
+      if constexpr (!Visitor::kLengthsOnly)
+        same_layout::ClearTwins(data_a + at, data_b + at, block);
+      PassBlock(data_a + at, data_b + at, block);
+      if (block.parts) {
+        at += block.size;
+        first = 0;
+        break;
+      }
+      at += 64;
+      first = block.next_first;
+      equal_blocks = block.bytes_differ || block.last_goes_on ? 0 : equal_blocks + 1;
+    }
+    at += first;
+    a_.Consume(at);
+    b_.Consume(at);
+    return at > 0;
+  }
+
+  // Passes the characters of a block between its line ends, and ends the
+  // line pairs there.
+  void PassBlock(const unsigned char* a, const unsigned char* b, const same_layout::Block& block) {
+    std::size_t from = block.first;
+    std::size_t end = block.size - (block.last_goes_on ? 1 : 0);
+    for (std::uint64_t ends = block.line_ends;; ends &= ends - 1) {
+      std::size_t to = ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(ends)) : end;
+      if (to > from) {
+        if constexpr (!Visitor::kLengthsOnly) {
+          std::uint64_t part = same_layout::Below(to - from);
+          visitor_.Alike({a + from, b + from, to - from, block.starts >> from & part,
+                          block.differing >> from & part});
+        }
+        touched_ = true;
+        at_line_start_ = false;
+      }
+      if (ends == 0) break;
+      EndPair();
+      from = to + (a[to] == '\r' && a[to + 1] == '\n' ? 2 : 1);
+    }
+    if (block.last_goes_on) {
+      if constexpr (!Visitor::kLengthsOnly) {
+        visitor_.Chars(cp932::Char{{a[63], a[64]}, 2}, cp932::Char{{b[63], b[64]}, 2});
+      }
+      touched_ = true;
+      at_line_start_ = false;
+    }
   }
 
   // As cp932::CharSize and Char::SameBytes, without a branch on the size.

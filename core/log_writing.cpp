@@ -1,6 +1,7 @@
 #include "log_writing.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -133,7 +134,15 @@ class DifferenceEntries {
   }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     ++column_;
-    if (!cp932::SameChar(a, b)) AppendEntry(a, b);
+    if (!cp932::SameChar(a, b)) AppendEntry(column_, a, b);
+  }
+  void Alike(const same_layout::Chars& chars) {
+    for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
+      std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
+      Column column = column_ + std::popcount(chars.starts & same_layout::Below(at)) + 1;
+      AppendEntry(column, chars.CharAt(chars.a, at), chars.CharAt(chars.b, at));
+    }
+    column_ += std::popcount(chars.starts);
   }
   void LengthsDiffer() {}
   void LineEnd() {
@@ -142,7 +151,7 @@ class DifferenceEntries {
   }
 
  private:
-  void AppendEntry(const cp932::Char& a, const cp932::Char& b) {
+  void AppendEntry(Column column, const cp932::Char& a, const cp932::Char& b) {
     LineNumber line = lines_done_ + 1;
     // Lines 1 to k are case 1, k+1 to 2k case 2, and so on.
     LineNumber case_number = (line + case_lines_ - 1) / case_lines_;
@@ -150,7 +159,7 @@ class DifferenceEntries {
     at = LogLines::Put(at, line_);
     at = LogLines::ToDigits(at, case_number);
     at = LogLines::Put(at, case_);
-    at = LogLines::ToDigits(at, column_);
+    at = LogLines::ToDigits(at, column);
     at = LogLines::Put(at, column_text_);
     at = LogLines::Put(at, a.view());
     at = LogLines::Put(at, value_b_);

@@ -1,0 +1,151 @@
+// Where File A and File B lay their characters out alike, the same sizes at
+// the same places, as where File B was keyed from another sheet of the same
+// form or with the same slip throughout: found 64 bytes at a time with bit
+// masks, so that characters that differ at every place cost no step each.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "cp932.h"
+
+namespace verify::same_layout {
+
+// Bits [0, size).
+inline std::uint64_t Below(std::size_t size) { return size >= 64 ? ~0ull : (1ull << size) - 1; }
+
+// The characters of one file laid out as the other's from `a[0]` and `b[0]`,
+// with no line end among them.
+struct Chars {
+  const unsigned char* a;
+  const unsigned char* b;
+  std::size_t size;         // at most 64
+  std::uint64_t starts;     // the first byte of every character
+  std::uint64_t differing;  // the first byte of every character that differs
+
+  std::size_t SizeAt(std::size_t at) const {
+    return at + 1 < size && (starts >> (at + 1) & 1) == 0 ? 2 : 1;
+  }
+  cp932::Char CharAt(const unsigned char* data, std::size_t at) const {
+    cp932::Char c;
+    c.size = static_cast<std::uint8_t>(SizeAt(at));
+    c.bytes[0] = data[at];
+    if (c.size == 2) c.bytes[1] = data[at + 1];
+    return c;
+  }
+};
+
+// 64 bytes of each file, in step: from where both begin a character, or
+// from one byte on where the block before passed that byte already.
+struct Block {
+  std::size_t first = 0;          // 1 where the byte at 0 was passed already
+  std::size_t size = 0;           // 64, or where the layouts or line ends part
+  bool parts = false;             // they part at `size`
+  std::uint64_t starts = 0;       // the first byte of every character within [first, size)
+  std::uint64_t line_ends = 0;    // the first byte of every line end there, alike in both
+  std::uint64_t differing = 0;    // those of `starts` whose characters' bytes differ
+  std::uint64_t maybe_twins = 0;  // those of `differing` of two bytes under leads with twins
+  bool last_goes_on = false;      // the character at 63 ends at 64 in both files
+  std::size_t next_first = 0;     // `first` of the block that follows
+  bool bytes_differ = false;      // some byte in [first, size) differs
+};
+
+namespace detail {
+
+// Bit i for byte i of the 64 from `a` and `b`.
+struct Masks {
+  std::uint64_t leads_a, leads_b;          // bytes that can lead
+  std::uint64_t can_trail_a, can_trail_b;  // bytes that can trail
+  std::uint64_t cr, lf;                    // of File A
+  std::uint64_t ends_b;                    // CR or LF in File B
+  std::uint64_t same;                      // bytes equal in both
+  std::uint64_t twins;                     // in cp932::TwinFirstBytes in both
+};
+
+using MaskFinder = Masks (*)(const unsigned char* a, const unsigned char* b);
+
+// The widest vectors the processor has, chosen once.
+extern const MaskFinder MasksOf;
+
+// Every finder this processor can run, the plain byte loop first.
+std::vector<MaskFinder> FindersHere();
+
+// The second bytes of characters. In a run of bytes that can lead, pairs
+// begin at the run's first byte, so that every other byte trails; after a
+// run of odd length the next byte trails too where it can. Runs starting at
+// even places are found by adding their first bit: the carry clears them.
+inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
+  constexpr std::uint64_t kEven = 0x5555555555555555ull;
+  std::uint64_t run_starts = leads & ~(leads << 1);
+  std::uint64_t even_runs = leads & ~(leads + (run_starts & kEven));
+  std::uint64_t odd_runs = leads & ~even_runs;
+  std::uint64_t inner = (even_runs & ~kEven) | (odd_runs & kEven);
+  // The byte after a run whose last byte begins a pair.
+  std::uint64_t after_odd_runs = ~leads & ((even_runs << 1 & ~kEven) | (odd_runs << 1 & kEven));
+  return inner | (after_odd_runs & can_trail);
+}
+
+}  // namespace detail
+
+// Reads 65 bytes at each, the one after the 64 to tell whether a character
+// or a CR LF goes on; `first` as the block before found it.
+inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t first) {
+  detail::Masks m = detail::MasksOf(a, b);
+  // A byte passed already neither leads nor begins anything here.
+  std::uint64_t passed = first;
+  std::uint64_t trails = detail::SecondBytes(m.leads_a & ~passed, m.can_trail_a) | passed;
+  std::uint64_t trails_b = detail::SecondBytes(m.leads_b & ~passed, m.can_trail_b) | passed;
+  std::uint64_t differ = ~m.same & ~passed;
+  std::uint64_t sizes_part = trails ^ trails_b;
+  std::uint64_t parting = sizes_part | ((m.cr | m.lf | m.ends_b) & differ);
+
+  Block block;
+  block.first = first;
+  std::size_t size = 64;
+  if (parting != 0) {
+    size = static_cast<std::size_t>(__builtin_ctzll(parting));
+    if (sizes_part >> size & 1) {
+      --size;  // the character before is of two bytes in one file only
+    } else if (size > first && a[size - 1] == '\r' && (a[size] == '\n') != (b[size] == '\n')) {
+      --size;  // a CR whose line end is CR LF in one file only
+    }
+    block.parts = true;
+  } else {
+    // Whether the character or the line end at 63 goes on at 64, in each file.
+    bool goes_on_a = (m.leads_a & ~trails) >> 63 && cp932::IsTrailByte(a[64]);
+    bool goes_on_b = (m.leads_b & ~trails_b) >> 63 && cp932::IsTrailByte(b[64]);
+    bool cr_lf_a = a[63] == '\r' && a[64] == '\n';
+    bool cr_lf_b = b[63] == '\r' && b[64] == '\n';
+    block.parts = goes_on_a != goes_on_b || cr_lf_a != cr_lf_b;
+    if (block.parts) {
+      size = 63;
+    } else {
+      block.last_goes_on = goes_on_a;
+      block.next_first = goes_on_a || cr_lf_a;
+    }
+  }
+  size = std::max(size, first);
+  // The character going on past 64 is passed on its own.
+  std::uint64_t within = Below(size - (block.last_goes_on ? 1 : 0)) & ~passed;
+  block.size = size;
+  block.starts = ~trails & ~(m.cr | m.lf) & within;
+  block.line_ends = (m.cr | m.lf) & ~(m.cr << 1 & m.lf) & within;
+  block.differing = block.starts & (differ | (differ & trails) >> 1);
+  block.maybe_twins = block.differing & trails >> 1 & m.twins;
+  block.bytes_differ = (differ & within) != 0;
+  return block;
+}
+
+// Clears from `block.differing` the pairs that are two codings of one character.
+inline void ClearTwins(const unsigned char* a, const unsigned char* b, Block& block) {
+  for (std::uint64_t candidates = block.maybe_twins; candidates != 0;
+       candidates &= candidates - 1) {
+    std::size_t at = static_cast<std::size_t>(__builtin_ctzll(candidates));
+    cp932::Char char_a{{a[at], a[at + 1]}, 2}, char_b{{b[at], b[at + 1]}, 2};
+    if (cp932::KeyOf(char_a) == cp932::KeyOf(char_b)) block.differing &= ~(1ull << at);
+  }
+}
+
+}  // namespace verify::same_layout

@@ -37,7 +37,6 @@ const ByteRanges& TwinRanges() {
 }
 
 Masks MasksOneByOne(const unsigned char* a, const unsigned char* b) {
-  const auto& twins = cp932::TwinFirstBytes();
   Masks m{};
   for (int i = 0; i < 64; ++i) {
     std::uint64_t bit = 1ull << i;
@@ -49,10 +48,19 @@ Masks MasksOneByOne(const unsigned char* a, const unsigned char* b) {
     m.lf |= a[i] == '\n' ? bit : 0;
     m.ends_b |= b[i] == '\r' || b[i] == '\n' ? bit : 0;
     m.same |= a[i] == b[i] ? bit : 0;
-    m.twins |= twins[a[i]] && twins[b[i]] ? bit : 0;
   }
   return m;
 }
+
+std::uint64_t TwinsOneByOne(const unsigned char* a, const unsigned char* b) {
+  const auto& twins = cp932::TwinFirstBytes();
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= twins[a[i]] && twins[b[i]] ? 1ull << i : 0;
+  return bits;
+}
+
+// The masks are gathered in locals and returned at the end: stores into the
+// result could alias the bytes read, and would be made again part by part.
 
 #if defined(__x86_64__)
 
@@ -62,40 +70,51 @@ __m128i InRange(__m128i v, int low, int high) {
                         _mm_set1_epi8(static_cast<char>(high - low + 1 - 128)));
 }
 
+std::uint64_t Bits(__m128i v, int part) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * part);
+}
+
 Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
-  const ByteRanges& twin_ranges = TwinRanges();
   auto leads = [](__m128i v) {
     return _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
   };
   auto can_trail = [](__m128i v) {
     return _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC));
   };
+  auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  std::uint64_t leads_a = 0, leads_b = 0, can_trail_a = 0, can_trail_b = 0;
+  std::uint64_t cr = 0, lf = 0, ends_b = 0, same = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * part));
+    __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * part));
+    leads_a |= Bits(leads(va), part);
+    leads_b |= Bits(leads(vb), part);
+    can_trail_a |= Bits(can_trail(va), part);
+    can_trail_b |= Bits(can_trail(vb), part);
+    cr |= Bits(is(va, '\r'), part);
+    lf |= Bits(is(va, '\n'), part);
+    ends_b |= Bits(_mm_or_si128(is(vb, '\r'), is(vb, '\n')), part);
+    same |= Bits(_mm_cmpeq_epi8(va, vb), part);
+  }
+  return {leads_a, leads_b, can_trail_a, can_trail_b, cr, lf, ends_b, same};
+}
+
+std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
+  const ByteRanges ranges = TwinRanges();
   auto twins = [&](__m128i v) {
     __m128i in = _mm_setzero_si128();
-    for (int r = 0; r < twin_ranges.count; ++r) {
-      in = _mm_or_si128(in, InRange(v, twin_ranges.low[r], twin_ranges.high[r]));
+    for (int r = 0; r < ranges.count; ++r) {
+      in = _mm_or_si128(in, InRange(v, ranges.low[r], ranges.high[r]));
     }
     return in;
   };
-  auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  Masks m{};
+  std::uint64_t bits = 0;
   for (int part = 0; part < 4; ++part) {
-    auto bits = [part](__m128i v) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * part);
-    };
     __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * part));
     __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * part));
-    m.leads_a |= bits(leads(va));
-    m.leads_b |= bits(leads(vb));
-    m.can_trail_a |= bits(can_trail(va));
-    m.can_trail_b |= bits(can_trail(vb));
-    m.cr |= bits(is(va, '\r'));
-    m.lf |= bits(is(va, '\n'));
-    m.ends_b |= bits(_mm_or_si128(is(vb, '\r'), is(vb, '\n')));
-    m.same |= bits(_mm_cmpeq_epi8(va, vb));
-    m.twins |= bits(_mm_and_si128(twins(va), twins(vb)));
+    bits |= Bits(_mm_and_si128(twins(va), twins(vb)), part);
   }
-  return m;
+  return bits;
 }
 
 [[gnu::target("avx2")]] __m256i InRange256(__m256i v, int low, int high) {
@@ -111,36 +130,40 @@ Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
   return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
 }
 
-[[gnu::target("avx2")]] __m256i Twins256(__m256i v, const ByteRanges& ranges) {
-  __m256i in = _mm256_setzero_si256();
-  for (int r = 0; r < ranges.count; ++r) {
-    in = _mm256_or_si256(in, InRange256(v, ranges.low[r], ranges.high[r]));
-  }
-  return in;
-}
-
 [[gnu::target("avx2")]] Masks MasksAvx2(const unsigned char* a, const unsigned char* b) {
-  const ByteRanges& twin_ranges = TwinRanges();
-  Masks m{};
+  std::uint64_t leads_a = 0, leads_b = 0, can_trail_a = 0, can_trail_b = 0;
+  std::uint64_t cr = 0, lf = 0, ends_b = 0, same = 0;
   for (int part = 0; part < 2; ++part) {
     __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32 * part));
     __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32 * part));
-    m.leads_a |=
+    leads_a |=
         Bits256(_mm256_or_si256(InRange256(va, 0x81, 0x9F), InRange256(va, 0xE0, 0xFC)), part);
-    m.leads_b |=
+    leads_b |=
         Bits256(_mm256_or_si256(InRange256(vb, 0x81, 0x9F), InRange256(vb, 0xE0, 0xFC)), part);
-    m.can_trail_a |=
-        Bits256(_mm256_andnot_si256(Is256(va, 0x7F), InRange256(va, 0x40, 0xFC)), part);
-    m.can_trail_b |=
-        Bits256(_mm256_andnot_si256(Is256(vb, 0x7F), InRange256(vb, 0x40, 0xFC)), part);
-    m.cr |= Bits256(Is256(va, '\r'), part);
-    m.lf |= Bits256(Is256(va, '\n'), part);
-    m.ends_b |= Bits256(_mm256_or_si256(Is256(vb, '\r'), Is256(vb, '\n')), part);
-    m.same |= Bits256(_mm256_cmpeq_epi8(va, vb), part);
-    m.twins |=
-        Bits256(_mm256_and_si256(Twins256(va, twin_ranges), Twins256(vb, twin_ranges)), part);
+    can_trail_a |= Bits256(_mm256_andnot_si256(Is256(va, 0x7F), InRange256(va, 0x40, 0xFC)), part);
+    can_trail_b |= Bits256(_mm256_andnot_si256(Is256(vb, 0x7F), InRange256(vb, 0x40, 0xFC)), part);
+    cr |= Bits256(Is256(va, '\r'), part);
+    lf |= Bits256(Is256(va, '\n'), part);
+    ends_b |= Bits256(_mm256_or_si256(Is256(vb, '\r'), Is256(vb, '\n')), part);
+    same |= Bits256(_mm256_cmpeq_epi8(va, vb), part);
   }
-  return m;
+  return {leads_a, leads_b, can_trail_a, can_trail_b, cr, lf, ends_b, same};
+}
+
+[[gnu::target("avx2")]] std::uint64_t TwinsAvx2(const unsigned char* a, const unsigned char* b) {
+  const ByteRanges ranges = TwinRanges();
+  std::uint64_t bits = 0;
+  for (int part = 0; part < 2; ++part) {
+    __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32 * part));
+    __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32 * part));
+    __m256i in_a = _mm256_setzero_si256(), in_b = _mm256_setzero_si256();
+    for (int r = 0; r < ranges.count; ++r) {
+      in_a = _mm256_or_si256(in_a, InRange256(va, ranges.low[r], ranges.high[r]));
+      in_b = _mm256_or_si256(in_b, InRange256(vb, ranges.low[r], ranges.high[r]));
+    }
+    bits |= Bits256(_mm256_and_si256(in_a, in_b), part);
+  }
+  return bits;
 }
 
 [[gnu::target("avx512bw")]] std::uint64_t InRange512(__m512i v, int low, int high) {
@@ -152,27 +175,30 @@ Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
   return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));
 }
 
-[[gnu::target("avx512bw")]] std::uint64_t Twins512(__m512i v, const ByteRanges& ranges) {
-  std::uint64_t in = 0;
-  for (int r = 0; r < ranges.count; ++r) in |= InRange512(v, ranges.low[r], ranges.high[r]);
-  return in;
-}
-
 [[gnu::target("avx512bw")]] Masks MasksAvx512(const unsigned char* a, const unsigned char* b) {
   __m512i va = _mm512_loadu_si512(a);
   __m512i vb = _mm512_loadu_si512(b);
-  Masks m;
-  m.leads_a = InRange512(va, 0x81, 0x9F) | InRange512(va, 0xE0, 0xFC);
-  m.leads_b = InRange512(vb, 0x81, 0x9F) | InRange512(vb, 0xE0, 0xFC);
-  m.can_trail_a = InRange512(va, 0x40, 0xFC) & ~Is512(va, 0x7F);
-  m.can_trail_b = InRange512(vb, 0x40, 0xFC) & ~Is512(vb, 0x7F);
-  m.cr = Is512(va, '\r');
-  m.lf = Is512(va, '\n');
-  m.ends_b = Is512(vb, '\r') | Is512(vb, '\n');
-  m.same = _mm512_cmpeq_epi8_mask(va, vb);
-  const ByteRanges& twin_ranges = TwinRanges();
-  m.twins = Twins512(va, twin_ranges) & Twins512(vb, twin_ranges);
-  return m;
+  return {InRange512(va, 0x81, 0x9F) | InRange512(va, 0xE0, 0xFC),
+          InRange512(vb, 0x81, 0x9F) | InRange512(vb, 0xE0, 0xFC),
+          InRange512(va, 0x40, 0xFC) & ~Is512(va, 0x7F),
+          InRange512(vb, 0x40, 0xFC) & ~Is512(vb, 0x7F),
+          Is512(va, '\r'),
+          Is512(va, '\n'),
+          Is512(vb, '\r') | Is512(vb, '\n'),
+          _mm512_cmpeq_epi8_mask(va, vb)};
+}
+
+[[gnu::target("avx512bw")]] std::uint64_t TwinsAvx512(const unsigned char* a,
+                                                      const unsigned char* b) {
+  const ByteRanges ranges = TwinRanges();
+  __m512i va = _mm512_loadu_si512(a);
+  __m512i vb = _mm512_loadu_si512(b);
+  std::uint64_t in_a = 0, in_b = 0;
+  for (int r = 0; r < ranges.count; ++r) {
+    in_a |= InRange512(va, ranges.low[r], ranges.high[r]);
+    in_b |= InRange512(vb, ranges.low[r], ranges.high[r]);
+  }
+  return in_a & in_b;
 }
 
 #endif
@@ -180,16 +206,16 @@ Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
 }  // namespace
 
 std::vector<MaskFinder> FindersHere() {
-  std::vector<MaskFinder> finders = {MasksOneByOne};
+  std::vector<MaskFinder> finders = {{MasksOneByOne, TwinsOneByOne}};
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  finders.push_back(MasksSse2);
-  if (__builtin_cpu_supports("avx2")) finders.push_back(MasksAvx2);
-  if (__builtin_cpu_supports("avx512bw")) finders.push_back(MasksAvx512);
+  finders.push_back({MasksSse2, TwinsSse2});
+  if (__builtin_cpu_supports("avx2")) finders.push_back({MasksAvx2, TwinsAvx2});
+  if (__builtin_cpu_supports("avx512bw")) finders.push_back({MasksAvx512, TwinsAvx512});
 #endif
   return finders;
 }
 
-const MaskFinder MasksOf = FindersHere().back();
+const MaskFinder kWidest = FindersHere().back();
 
 }  // namespace verify::same_layout::detail

@@ -46,7 +46,7 @@ struct Block {
   std::uint64_t starts = 0;       // the first byte of every character within [first, size)
   std::uint64_t line_ends = 0;    // the first byte of every line end there, alike in both
   std::uint64_t differing = 0;    // those of `starts` whose characters' bytes differ
-  std::uint64_t maybe_twins = 0;  // those of `differing` of two bytes under leads with twins
+  std::uint64_t maybe_twins = 0;  // those of `differing` of two bytes in both
   bool last_goes_on = false;      // the character at 63 ends at 64 in both files
   std::size_t next_first = 0;     // `first` of the block that follows
   bool bytes_differ = false;      // some byte in [first, size) differs
@@ -61,13 +61,16 @@ struct Masks {
   std::uint64_t cr, lf;                    // of File A
   std::uint64_t ends_b;                    // CR or LF in File B
   std::uint64_t same;                      // bytes equal in both
-  std::uint64_t twins;                     // in cp932::TwinFirstBytes in both
 };
 
-using MaskFinder = Masks (*)(const unsigned char* a, const unsigned char* b);
+struct MaskFinder {
+  Masks (*masks)(const unsigned char* a, const unsigned char* b);
+  // Bytes in cp932::TwinFirstBytes in both.
+  std::uint64_t (*twins)(const unsigned char* a, const unsigned char* b);
+};
 
-// The widest vectors the processor has, chosen once.
-extern const MaskFinder MasksOf;
+// With the widest vectors the processor has, chosen once.
+extern const MaskFinder kWidest;
 
 // Every finder this processor can run, the plain byte loop first.
 std::vector<MaskFinder> FindersHere();
@@ -92,7 +95,7 @@ inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
 // Reads 65 bytes at each, the one after the 64 to tell whether a character
 // or a CR LF goes on; `first` as the block before found it.
 inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t first) {
-  detail::Masks m = detail::MasksOf(a, b);
+  detail::Masks m = detail::kWidest.masks(a, b);
   // A byte passed already neither leads nor begins anything here.
   std::uint64_t passed = first;
   std::uint64_t trails = detail::SecondBytes(m.leads_a & ~passed, m.can_trail_a) | passed;
@@ -133,15 +136,16 @@ inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t fi
   block.starts = ~trails & ~(m.cr | m.lf) & within;
   block.line_ends = (m.cr | m.lf) & ~(m.cr << 1 & m.lf) & within;
   block.differing = block.starts & (differ | (differ & trails) >> 1);
-  block.maybe_twins = block.differing & trails >> 1 & m.twins;
+  block.maybe_twins = block.differing & trails >> 1;
   block.bytes_differ = (differ & within) != 0;
   return block;
 }
 
 // Clears from `block.differing` the pairs that are two codings of one character.
 inline void ClearTwins(const unsigned char* a, const unsigned char* b, Block& block) {
-  for (std::uint64_t candidates = block.maybe_twins; candidates != 0;
-       candidates &= candidates - 1) {
+  if (block.maybe_twins == 0) return;
+  std::uint64_t candidates = block.maybe_twins & detail::kWidest.twins(a, b);
+  for (; candidates != 0; candidates &= candidates - 1) {
     std::size_t at = static_cast<std::size_t>(__builtin_ctzll(candidates));
     cp932::Char char_a{{a[at], a[at + 1]}, 2}, char_b{{b[at], b[at + 1]}, 2};
     if (cp932::KeyOf(char_a) == cp932::KeyOf(char_b)) block.differing &= ~(1ull << at);

@@ -158,9 +158,10 @@ TEST(SameLayout, EveryMaskFinderAgrees) {
       b[i] = random() % 2 ? a[i] : static_cast<unsigned char>(random());
       if (random() % 8 == 0) a[i] = random() % 2 ? '\r' : '\n';
     }
-    same_layout::detail::Masks plain = finders[0](a, b);
+    same_layout::detail::Masks plain = finders[0].masks(a, b);
+    std::uint64_t plain_twins = finders[0].twins(a, b);
     for (std::size_t f = 1; f < finders.size(); ++f) {
-      same_layout::detail::Masks masks = finders[f](a, b);
+      same_layout::detail::Masks masks = finders[f].masks(a, b);
       SCOPED_TRACE(f);
       ASSERT_EQ(masks.leads_a, plain.leads_a);
       ASSERT_EQ(masks.leads_b, plain.leads_b);
@@ -170,7 +171,7 @@ TEST(SameLayout, EveryMaskFinderAgrees) {
       ASSERT_EQ(masks.lf, plain.lf);
       ASSERT_EQ(masks.ends_b, plain.ends_b);
       ASSERT_EQ(masks.same, plain.same);
-      ASSERT_EQ(masks.twins, plain.twins);
+      ASSERT_EQ(finders[f].twins(a, b), plain_twins);
     }
   }
 }

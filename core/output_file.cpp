@@ -16,6 +16,7 @@ OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted
     : io_(io), path_(std::move(path)), role_(role) {
   OpenReplacement(kNewFileMode & permitted);
   buffer_ = MakeAlignedBuffer(kBufferSize);
+  handed_buffer_ = MakeAlignedBuffer(kBufferSize);
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -35,9 +36,52 @@ void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
 }
 
 void OutputFile::Flush() {
-  std::size_t used = used_;
+  WaitForWriter();
+  std::swap(buffer_, handed_buffer_);
+  {
+    std::lock_guard lock(mutex_);
+    handed_ = used_;
+  }
   used_ = 0;
-  WriteAll(buffer_.get(), used);
+  changed_.notify_all();
+  if (!writer_.joinable()) writer_ = std::thread([this] { WriteHandedBuffers(); });
+}
+
+void OutputFile::WriteHandedBuffers() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return handed_ > 0 || stopping_; });
+    if (handed_ == 0) return;
+    std::size_t size = handed_;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      WriteAll(handed_buffer_.get(), size);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    if (failure) failure_ = failure;
+    handed_ = 0;
+    changed_.notify_all();
+  }
+}
+
+void OutputFile::WaitForWriter() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return handed_ == 0; });
+  // Kept: once writing failed, nothing more of the file may pass for whole.
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void OutputFile::StopWriter() noexcept {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  writer_.join();  // after the buffer in hand, if any, is written
 }
 
 void OutputFile::WriteLarge(std::string_view bytes) {
@@ -53,7 +97,10 @@ void OutputFile::WriteLarge(std::string_view bytes) {
 }
 
 void OutputFile::Close() {
-  Flush();
+  WaitForWriter();
+  StopWriter();
+  WriteAll(buffer_.get(), used_);
+  used_ = 0;
   if (way_ == Way::Unnamed || way_ == Way::Named) {
     KeepModeAndGroup();
     Name();  // may have moved the content over the old file instead
@@ -69,6 +116,7 @@ void OutputFile::Close() {
 
 void OutputFile::Discard() noexcept {
   // Nothing of a discarded file is kept, so a failing call has nothing to report.
+  StopWriter();
   if (fd_ >= 0) {
     // An old file written over in part would mix two results; empty, it
     // cannot be taken for one.

@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "aligned_buffer.h"
 #include "file_error.h"
@@ -19,7 +23,10 @@
 namespace verify {
 
 // A file written through a large buffer, beside its target (unnamed where
-// the file system allows); Close gives it the target's name.
+// the file system allows); Close gives it the target's name. A full buffer
+// is written out by a thread of the file's own while the next one fills, so
+// that the kernel's copying overlaps the comparison; its failure is thrown
+// to the caller at the next full buffer or at Close.
 class OutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1u << 20;
@@ -68,6 +75,10 @@ class OutputFile {
   void WriteLarge(std::string_view bytes);
   void Flush();
   void WriteAll(const unsigned char* data, std::size_t size);
+  void WriteHandedBuffers();
+  // Waits until no buffer is being written; throws what the writing met.
+  void WaitForWriter();
+  void StopWriter() noexcept;
 
   Io& io_;
   std::string path_;
@@ -76,9 +87,19 @@ class OutputFile {
   std::optional<struct stat> replaced_;       // the target a replacement replaces
   std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
   int fd_ = -1;
-  AlignedBuffer buffer_;
+  AlignedBuffer buffer_;  // filling
   std::size_t used_ = 0;
   off_t written_ = 0;  // bytes written to the file
+
+  // While a buffer is handed to the writer, only the writer uses the members
+  // above but these three.
+  AlignedBuffer handed_buffer_;
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t handed_ = 0;  // bytes of handed_buffer_ to write; 0 when none
+  bool stopping_ = false;
+  std::exception_ptr failure_;
 };
 
 // True when a replacement of `path` can be put in place: a file can be made

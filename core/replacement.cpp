@@ -130,12 +130,15 @@ bool OutputFile::MoveInPlace() {
   fd_ = in_place;
   way_ = Way::InPlace;
   written_ = 0;
+  // Through a buffer of its own: the one being written out holds the bytes
+  // that follow.
+  AlignedBuffer moving = MakeAlignedBuffer(kBufferSize);
   for (off_t at = 0; at < size;) {
     std::size_t part = static_cast<std::size_t>(std::min<off_t>(size - at, kBufferSize));
-    ssize_t got = io_.Pread(new_file.fd, buffer_.get(), part, at);
+    ssize_t got = io_.Pread(new_file.fd, moving.get(), part, at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) throw FileError(FileError::Kind::Write, role_, path_, got < 0 ? errno : EIO);
-    WriteAll(buffer_.get(), static_cast<std::size_t>(got));
+    WriteAll(moving.get(), static_cast<std::size_t>(got));
     at += got;
   }
   return true;
@@ -150,12 +153,7 @@ bool OutputFile::MovedInPlaceAfter(int error_number) {
       (way_ != Way::Unnamed && way_ != Way::Named) || !replaced_ || written_ > replaced_->st_size) {
     return false;
   }
-  // The pending bytes sit in the buffer that the move goes through.
-  AlignedBuffer pending = std::move(buffer_);
-  buffer_ = MakeAlignedBuffer(kBufferSize);
-  bool moved = MoveInPlace();
-  buffer_ = std::move(pending);
-  return moved;
+  return MoveInPlace();
 }
 
 void OutputFile::KeepModeAndGroup() {

@@ -16,7 +16,8 @@
 # the difference in the "all" column is what replacing costs.
 #
 # Defaults: /tmp/verify-bench, 256 MB, every shape of bench/make_pair.cpp.
-# Pairs are generated once and kept in DATA_FOLDER.
+# Pairs are generated once and kept in DATA_FOLDER; only the pair measured
+# (and the identical one that cmp reads) stays in the page cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +47,21 @@ pair() {  # SIZE SHAPE -> prints the two paths, generating them if missing
   echo "$a $b"
 }
 
+# Reads the given files into the page cache and drops every other file of
+# the data folder from it, as on an operator's machine that holds one pair:
+# otherwise the pairs of the other shapes fill the cache, and every page of a
+# new marked copy waits for one of theirs to be reclaimed.
+only_in_cache() {
+  local file kept
+  for file in "$data"/*; do
+    [ -f "$file" ] || continue
+    kept=""
+    for keep in "$@"; do [ "$file" = "$keep" ] && kept=yes; done
+    [ -n "$kept" ] || dd if="$file" iflag=nocache count=0 status=none
+  done
+  cat "$@" >/dev/null
+}
+
 # Seconds of one cmp -l that reads both files to their end. Piped, since cmp
 # stops at once when its output is /dev/null.
 time_cmp() {
@@ -66,7 +82,7 @@ for mb in "${sizes[@]}"; do
   read -r base_a base_b < <(pair "$mb" same)
   for shape in "${shapes[@]}"; do
     read -r a b < <(pair "$mb" "$shape")
-    cat "$base_a" "$base_b" "$a" "$b" >/dev/null  # into the page cache
+    only_in_cache "$base_a" "$base_b" "$a" "$b"
     ratios=() cmp_times=() peak=0 ended=""
     for ((run = 0; run < runs; ++run)); do
       t_cmp=$(time_cmp "$base_a" "$base_b")
@@ -104,7 +120,7 @@ printf '%-5s %-10s %8s %7s %7s  %-18s %-18s %7s\n' MB pair logMB cp cat save sav
 for mb in "${sizes[@]}"; do
   for shape in "${save_shapes[@]}"; do
     read -r a b < <(pair "$mb" "$shape")
-    cat "$a" "$b" >/dev/null
+    only_in_cache "$a" "$b"
     log="$data/log.txt"
     ratios=() cat_ratios=() cp_times=() cat_times=() peak=0
     for ((run = 0; run < runs; ++run)); do

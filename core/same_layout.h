@@ -43,7 +43,8 @@ struct Block {
   std::size_t first = 0;          // 1 where the byte at 0 was passed already
   std::size_t size = 0;           // 64, or where the layouts or line ends part
   bool parts = false;             // they part at `size`
-  std::uint64_t starts = 0;       // the first byte of every character within [first, size)
+  std::uint64_t starts = 0;       // the first byte of every character within [first, size),
+                                  // but one going on past 64, which passes on its own
   std::uint64_t line_ends = 0;    // the first byte of every line end there, alike in both
   std::uint64_t differing = 0;    // those of `starts` whose characters' bytes differ
   std::uint64_t maybe_twins = 0;  // those of `differing` of two bytes in both

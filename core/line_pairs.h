@@ -226,17 +226,20 @@ class Walk {
 
   // From a pair of characters that differ, passes on blocks laid out alike
   // in both files, line ends included; leaves where the layouts part, near a
-  // window's end, or at the second block in a row without a differing byte,
-  // since equal bytes pass faster whole. True when it passed any. Blocks go
-  // in steps of 64 while they do not part, so that the next can be read
-  // before this one is done.
+  // window's end, or after four blocks in a row without a differing byte:
+  // equal bytes pass faster whole, but leaving and coming back costs about
+  // as much as four blocks, and differences a line apart (one on every
+  // line) would otherwise leave at nearly every line. True when it passed
+  // any. Blocks go in steps of 64 while they do not part, so that the next
+  // can be read before this one is done.
   bool PassAlike() {
     const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
     const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
     // Find reads one byte past its 64.
     std::size_t room = std::min(a_.Window().size(), b_.Window().size());
+    constexpr int kEqualBlocksToLeave = 4;
     std::size_t at = 0, first = 0;
-    for (int equal_blocks = 0; room - at > 64 && equal_blocks < 2;) {
+    for (int equal_blocks = 0; room - at > 64 && equal_blocks < kEqualBlocksToLeave;) {
       same_layout::Block block = same_layout::Find(data_a + at, data_b + at, first);
       if constexpr (!Visitor::kLengthsOnly)
         same_layout::ClearTwins(data_a + at, data_b + at, block);

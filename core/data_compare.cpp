@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 #include "comparison.h"
 #include "line_pairs.h"
@@ -14,13 +13,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kStars[] = "****************************************************************";
 
 // Writes File A's bytes with every line end as CR LF: as they are up to the
-// first that is not, and from there through a copy that makes them so.
-void WriteWithCrLf(OutputFile& out, std::string_view bytes, std::vector<unsigned char>& copy) {
+// first that is not, and from there copied straight into the output's
+// buffer, each bare line end made CR LF.
+void WriteWithCrLf(OutputFile& out, std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t as_is = FindBareLineEnd(data, bytes.size());
   out.Write(bytes.substr(0, as_is));
   constexpr std::size_t kPiece = 32u << 10;
-  copy.resize(2 * kPiece + 16);
   for (std::size_t at = as_is; at < bytes.size();) {
     // A piece ends after a line end, so that no CR LF is cut in two.
     std::size_t end = std::min(bytes.size(), at + kPiece);
@@ -28,8 +27,7 @@ void WriteWithCrLf(OutputFile& out, std::string_view bytes, std::vector<unsigned
       end = at + cut;
       if (bytes[end - 1] == '\r' && bytes[end] == '\n') ++end;
     }
-    std::size_t size = CopyWithCrLf(data + at, end - at, copy.data());
-    out.Write({reinterpret_cast<const char*>(copy.data()), size});
+    out.Took(CopyWithCrLf(data + at, end - at, out.Room(2 * (end - at) + 16)));
     at = end;
   }
 }
@@ -47,7 +45,7 @@ class MarkedCopy {
 
   explicit MarkedCopy(OutputFile& out) : out_(out) {}
 
-  void Equal(std::string_view a) { WriteWithCrLf(out_, a, copy_); }
+  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     if (cp932::SameChar(a, b)) {
       out_.Write(a.view());
@@ -101,7 +99,6 @@ class MarkedCopy {
 
  private:
   OutputFile& out_;
-  std::vector<unsigned char> copy_;
   bool line_differs_ = false;
 };
 

@@ -48,6 +48,17 @@ class OutputFile {
       WriteLarge(bytes);
     }
   }
+  // Room for `most` bytes (at most kBufferSize) to be written in place, for
+  // a copy that changes bytes as it goes; Took(count) then takes the first
+  // `count` of them.
+  unsigned char* Room(std::size_t most) {
+    if (most > kBufferSize - used_) Flush();
+    return buffer_.get() + used_;
+  }
+  void Took(std::size_t count) {
+    used_ += count;
+    if (used_ == kBufferSize) Flush();
+  }
   // Writes out what is pending and closes; a replacement then takes the
   // target's place. Throws Write or Close.
   void Close();

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace verify {
 namespace {
@@ -137,7 +140,10 @@ std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
   return size;
 }
 
-std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
+namespace detail {
+
+std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
+                                    unsigned char* out) {
   std::size_t written = 0;
   std::size_t from = 0;  // the bytes before it are copied
   // Copies up to the bare line end at `at` and writes that as CR LF. Short
@@ -181,6 +187,75 @@ std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned c
   }
   std::memcpy(out + written, data + from, size - from);
   return written + size - from;
+}
+
+}  // namespace detail
+
+namespace {
+
+#if defined(__x86_64__)
+// 32 bytes at a time where the processor can pack bytes by a mask: each byte
+// goes into a 16-bit lane behind a CR, and the packing keeps the CR only in
+// front of a bare LF. Stops before 32 bytes with a bare CR in them, which
+// need an LF behind instead, or where fewer than 33 bytes are left; never
+// just after a CR. Returns the bytes consumed and sets `written`.
+[[gnu::target("avx512bw,avx512vl,avx512vbmi2,bmi2,popcnt")]] std::size_t CopyLfLinesWide(
+    const unsigned char* data, std::size_t size, unsigned char* out, std::size_t& written) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  constexpr std::uint64_t kCrLanes = 0x5555555555555555ull;
+  written = 0;
+  std::size_t i = 0;
+  for (; size - i >= 33; i += 32) {
+    __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    std::uint32_t crs = _mm256_cmpeq_epi8_mask(here, cr);
+    std::uint32_t lfs = _mm256_cmpeq_epi8_mask(here, lf);
+    std::uint32_t after_cr = crs << 1 | (i > 0 && data[i - 1] == '\r');
+    std::uint32_t before_lf = lfs >> 1 | static_cast<std::uint32_t>(data[i + 32] == '\n') << 31;
+    if ((crs & ~before_lf) != 0) break;
+    std::uint32_t bare_lfs = lfs & ~after_cr;
+    if (bare_lfs == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written), here);
+      written += 32;
+      continue;
+    }
+    __m512i lanes =
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(here), 8), _mm512_set1_epi16('\r'));
+    std::uint64_t keep = _pdep_u64(bare_lfs, kCrLanes) | ~kCrLanes;
+    _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(keep, lanes));
+    written += 32 + static_cast<std::size_t>(__builtin_popcount(bare_lfs));
+  }
+  // A CR LF across the stop is left whole to the rest.
+  if (i > 0 && data[i - 1] == '\r') {
+    --i;
+    --written;
+  }
+  return i;
+}
+
+bool CanCopyWide() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("popcnt");
+}
+#endif
+
+}  // namespace
+
+std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
+#if defined(__x86_64__)
+  static const bool wide = CanCopyWide();
+  if (wide) {
+    std::size_t written = 0;
+    std::size_t consumed = CopyLfLinesWide(data, size, out, written);
+    if (consumed > 0) {
+      return written +
+             detail::CopyWithCrLfByStretches(data + consumed, size - consumed, out + written);
+    }
+  }
+#endif
+  return detail::CopyWithCrLfByStretches(data, size, out);
 }
 
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {

@@ -33,4 +33,11 @@ std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size);
 // bytes hold whole line ends only.
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out);
 
+namespace detail {
+// CopyWithCrLf without the wide vectors that it uses where the processor
+// has them, from one bare line end to the next.
+std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
+                                    unsigned char* out);
+}  // namespace detail
+
 }  // namespace verify

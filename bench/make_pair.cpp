@@ -10,6 +10,7 @@
 //   diff1      as same, 1% of lines differing in one character
 //   everyline  as same, every line differing in one character
 //   wrong      as same, every character differing (File B is the wrong file)
+//   wrong_mixed  as wrong, File B's characters one or two bytes whatever File A's are
 //   crlf_lf    as same, File B with LF line ends
 //   long_same  lines of 1,000,000 characters, identical
 //   long_diff  lines of 1,000,000 characters, each differing in one character
@@ -42,6 +43,7 @@ struct Shape {
   const char* line_end_b;
   unsigned differing_per_mille;  // lines with one character changed
   bool every_char_differs;
+  bool widths_differ = false;  // File B's differing characters of any width
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -51,6 +53,7 @@ constexpr Shape kShapes[] = {
     {"diff1", 40, 120, "\r\n", "\r\n", 10, false},
     {"everyline", 40, 120, "\r\n", "\r\n", 1000, false},
     {"wrong", 40, 120, "\r\n", "\r\n", 0, true},
+    {"wrong_mixed", 40, 120, "\r\n", "\r\n", 0, true, true},
     {"crlf_lf", 40, 120, "\r\n", "\n", 0, false},
     {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
     {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
@@ -97,12 +100,19 @@ class PairWriter {
  public:
   PairWriter(std::FILE* a, std::FILE* b) : a_(a), b_(b) {}
 
-  // Appends one character to both files, changed in File B if `differs`.
-  void Char(Random& random, bool differs) {
+  // Appends one character to both files, changed in File B if `differs`:
+  // to another of its width, or with `any_width` to another of either.
+  void Char(Random& random, bool differs, bool any_width) {
     std::size_t at = a_bytes_.size();
     AppendChar(a_bytes_, random);
-    b_bytes_.append(a_bytes_, at);
-    if (differs) Disturb(b_bytes_, b_bytes_.size() - (a_bytes_.size() - at));
+    std::size_t at_b = b_bytes_.size();
+    if (differs && any_width) {
+      AppendChar(b_bytes_, random);
+      if (b_bytes_.compare(at_b, std::string::npos, a_bytes_, at) == 0) Disturb(b_bytes_, at_b);
+    } else {
+      b_bytes_.append(a_bytes_, at);
+      if (differs) Disturb(b_bytes_, at_b);
+    }
     written_ += a_bytes_.size() - at;
     if (a_bytes_.size() >= kChunk) Flush();
   }
@@ -155,7 +165,7 @@ int main(int argc, char** argv) {
     bool line_differs = random.Below(1000) < shape->differing_per_mille;
     std::uint64_t changed = line_differs && chars != UINT64_MAX ? random.Below(chars) : chars;
     for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
-      pair.Char(random, shape->every_char_differs || c == changed);
+      pair.Char(random, shape->every_char_differs || c == changed, shape->widths_differ);
     }
     pair.LineEnd(shape->line_end_a, shape->line_end_b);
   }

@@ -28,7 +28,7 @@ sizes=("$@")
 runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
-read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong crlf_lf long_same long_diff one_line lf_same short_lf}"
+read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed crlf_lf long_same long_diff one_line lf_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
   sudo=""

@@ -72,7 +72,7 @@ class MarkedCopy {
         std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
         out_.Write({a + from, at - from});
         out_.Write("*");
-        from = at + chars.SizeAt(at);
+        from = at + chars.CharA(at).size;
       }
       out_.Write({a + from, chars.size - from});
       return;

@@ -157,12 +157,16 @@ class Walk {
     at_line_start_ = false;
     if (next_a == Next::Char && next_b == Next::Char) {
       if (PassAlike()) return;
-      // Lengths alone need no steps through a long run of differing
-      // characters: the rests of the two lines are counted instead.
-      constexpr std::size_t kRun = 4;
-      if (PassDifferingChars(Visitor::kLengthsOnly ? kRun : SIZE_MAX) && Visitor::kLengthsOnly) {
-        CompareRestsOfLines();
+      // Where the layouts part, lengths alone need no steps: the rests of the
+      // two lines are counted instead.
+      if constexpr (Visitor::kLengthsOnly) {
+        if (CompareRestsOfLines()) return;
+      } else if (PassPaired()) {
+        return;
       }
+      // Near a window's end: a few steps, until the windows are topped up.
+      constexpr std::size_t kRun = 4;
+      PassDifferingChars(kRun);
     } else if (next_b == Next::Char) {  // File A's line has ended first
       visitor_.LengthsDiffer();
       b_.SkipToLineEnd();
@@ -176,8 +180,8 @@ class Walk {
   }
 
   // Where both lines end within the windows, compares the lengths of their
-  // rests and passes them up to their line ends.
-  void CompareRestsOfLines() {
+  // rests and passes them up to their line ends; false where either does not.
+  bool CompareRestsOfLines() {
     std::string_view window_a = a_.Window();
     std::string_view window_b = b_.Window();
     std::size_t end_a =
@@ -186,7 +190,7 @@ class Walk {
         FindLineEnd(reinterpret_cast<const unsigned char*>(window_b.data()), window_b.size());
     if ((end_a == window_a.size() && !a_.WindowReachesEnd()) ||
         (end_b == window_b.size() && !b_.WindowReachesEnd())) {
-      return;
+      return false;
     }
     if (cp932::CountChars(window_a.substr(0, end_a)) !=
         cp932::CountChars(window_b.substr(0, end_b))) {
@@ -194,6 +198,7 @@ class Walk {
     }
     a_.Consume(end_a);
     b_.Consume(end_b);
+    return true;
   }
 
   // Passes on characters pair by pair from a pair that differs, while they
@@ -269,7 +274,8 @@ class Walk {
       if (to > from) {
         if constexpr (!Visitor::kLengthsOnly) {
           std::uint64_t part = same_layout::Below(to - from);
-          visitor_.Alike({a + from, b + from, to - from, block.starts >> from & part,
+          std::uint64_t starts = block.starts >> from & part;
+          visitor_.Alike({a + from, b + from, to - from, to - from, starts, starts,
                           block.differing >> from & part});
         }
         touched_ = true;
@@ -286,6 +292,75 @@ class Walk {
       touched_ = true;
       at_line_start_ = false;
     }
+  }
+
+  // Where the layouts part, pairs off the characters of both lines in order,
+  // found with bit masks over 64 bytes of each file at once, up to a line end
+  // in either or near a window's end; which pairs differ is then found pair
+  // by pair, without a step through the bytes to find the next character.
+  // True when it passed any.
+  bool PassPaired() {
+    const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
+    const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
+    const std::size_t room_a = a_.Window().size(), room_b = b_.Window().size();
+    const auto& twins = cp932::TwinFirstBytes();
+    std::size_t at_a = 0, at_b = 0;
+    // The masks read one byte past their 64.
+    while (room_a - at_a > 64 && room_b - at_b > 64) {
+      const unsigned char* a = data_a + at_a;
+      const unsigned char* b = data_b + at_b;
+      same_layout::detail::Masks m = same_layout::detail::kWidest.masks(a, b);
+      std::uint64_t trails_a = same_layout::detail::SecondBytes(m.leads_a, m.can_trail_a);
+      std::uint64_t trails_b = same_layout::detail::SecondBytes(m.leads_b, m.can_trail_b);
+      std::uint64_t ends_a = m.cr | m.lf;
+      std::size_t end_a = WholeCharsBefore(a, ends_a, m.leads_a, trails_a);
+      std::size_t end_b = WholeCharsBefore(b, m.ends_b, m.leads_b, trails_b);
+      std::uint64_t left_a = ~trails_a & same_layout::Below(end_a);
+      std::uint64_t left_b = ~trails_b & same_layout::Below(end_b);
+      if (left_a == 0 || left_b == 0) break;
+      std::uint64_t starts_a = 0, starts_b = 0, differing = 0;
+      do {
+        std::uint64_t first_a = left_a & -left_a, first_b = left_b & -left_b;
+        std::size_t pa = static_cast<std::size_t>(__builtin_ctzll(left_a));
+        std::size_t pb = static_cast<std::size_t>(__builtin_ctzll(left_b));
+        starts_a |= first_a;
+        starts_b |= first_b;
+        left_a ^= first_a;
+        left_b ^= first_b;
+        cp932::Char char_a{{a[pa], a[pa + 1]},
+                           static_cast<std::uint8_t>(1 + (trails_a >> pa >> 1 & 1))};
+        cp932::Char char_b{{b[pb], b[pb + 1]},
+                           static_cast<std::uint8_t>(1 + (trails_b >> pb >> 1 & 1))};
+        // Without a branch on the sizes, which are as often one as two.
+        bool same = char_a.SameBytes(char_b);
+        unsigned twin_pair = (char_a.size & char_b.size) >> 1 & twins[a[pa]] & twins[b[pb]];
+        if (twin_pair != 0 && !same) same = cp932::KeyOf(char_a) == cp932::KeyOf(char_b);
+        differing |= first_a & -static_cast<std::uint64_t>(!same);
+      } while (left_a != 0 && left_b != 0);
+      std::size_t used_a = left_a != 0 ? static_cast<std::size_t>(__builtin_ctzll(left_a)) : end_a;
+      std::size_t used_b = left_b != 0 ? static_cast<std::size_t>(__builtin_ctzll(left_b)) : end_b;
+      visitor_.Alike({a, b, used_a, used_b, starts_a, starts_b, differing});
+      touched_ = true;
+      at_line_start_ = false;
+      at_a += used_a;
+      at_b += used_b;
+      // A line ends there.
+      if ((ends_a & same_layout::Bit(used_a)) != 0 || (m.ends_b & same_layout::Bit(used_b)) != 0) {
+        break;
+      }
+    }
+    a_.Consume(at_a);
+    b_.Consume(at_b);
+    return at_a > 0;
+  }
+
+  // The offset of the first line end among 64 bytes, else of the end of the
+  // last character that ends within them.
+  static std::size_t WholeCharsBefore(const unsigned char* data, std::uint64_t ends,
+                                      std::uint64_t leads, std::uint64_t trails) {
+    if (ends != 0) return static_cast<std::size_t>(__builtin_ctzll(ends));
+    bool goes_on = (leads & ~trails) >> 63 && cp932::IsTrailByte(data[64]);
+    return goes_on ? 63 : 64;
   }
 
   // As cp932::CharSize and Char::SameBytes, without a branch on the size.

@@ -137,12 +137,25 @@ class DifferenceEntries {
     if (!cp932::SameChar(a, b)) AppendEntry(column_, a, b);
   }
   void Alike(const same_layout::Chars& chars) {
-    for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
-      std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
-      Column column = column_ + std::popcount(chars.starts & same_layout::Below(at)) + 1;
-      AppendEntry(column, chars.CharAt(chars.a, at), chars.CharAt(chars.b, at));
+    if (chars.Alike()) {
+      for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
+        std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
+        Column column = column_ + std::popcount(chars.starts & same_layout::Below(at)) + 1;
+        AppendEntry(column, chars.CharA(at), chars.CharB(at));
+      }
+      column_ += std::popcount(chars.starts);
+      return;
     }
-    column_ += std::popcount(chars.starts);
+    // Laid out otherwise: File B's character of each pair found in step.
+    std::uint64_t left_b = chars.starts_b;
+    for (std::uint64_t left = chars.starts; left != 0; left &= left - 1, left_b &= left_b - 1) {
+      std::size_t at = static_cast<std::size_t>(std::countr_zero(left));
+      ++column_;
+      if (chars.differing >> at & 1) {
+        AppendEntry(column_, chars.CharA(at),
+                    chars.CharB(static_cast<std::size_t>(std::countr_zero(left_b))));
+      }
+    }
   }
   void LengthsDiffer() {}
   void LineEnd() {

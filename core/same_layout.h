@@ -15,22 +15,31 @@ namespace verify::same_layout {
 
 // Bits [0, size).
 inline std::uint64_t Below(std::size_t size) { return size >= 64 ? ~0ull : (1ull << size) - 1; }
+// Bit `at`, none for 64.
+inline std::uint64_t Bit(std::size_t at) { return at >= 64 ? 0 : 1ull << at; }
 
-// The characters of one file laid out as the other's from `a[0]` and `b[0]`,
-// with no line end among them.
+// Characters of File A at `a[0, size)` and, one for one in the same order,
+// the characters of File B that they pair with at `b[0, size_b)`, with no
+// line end among them. Where both lay them out alike, `b` has them at the
+// same places (`starts_b == starts`).
 struct Chars {
   const unsigned char* a;
   const unsigned char* b;
-  std::size_t size;         // at most 64
-  std::uint64_t starts;     // the first byte of every character
-  std::uint64_t differing;  // the first byte of every character that differs
+  std::size_t size;  // at most 64
+  std::size_t size_b;
+  std::uint64_t starts;     // the first byte of every character of File A
+  std::uint64_t starts_b;   // and of File B
+  std::uint64_t differing;  // those of `starts` whose character differs from its pair
 
-  std::size_t SizeAt(std::size_t at) const {
-    return at + 1 < size && (starts >> (at + 1) & 1) == 0 ? 2 : 1;
-  }
-  cp932::Char CharAt(const unsigned char* data, std::size_t at) const {
+  bool Alike() const { return starts_b == starts && size_b == size; }
+  cp932::Char CharA(std::size_t at) const { return CharAt(a, size, starts, at); }
+  cp932::Char CharB(std::size_t at) const { return CharAt(b, size_b, starts_b, at); }
+
+ private:
+  static cp932::Char CharAt(const unsigned char* data, std::size_t size, std::uint64_t starts,
+                            std::size_t at) {
     cp932::Char c;
-    c.size = static_cast<std::uint8_t>(SizeAt(at));
+    c.size = at + 1 < size && (starts >> (at + 1) & 1) == 0 ? 2 : 1;
     c.bytes[0] = data[at];
     if (c.size == 2) c.bytes[1] = data[at + 1];
     return c;

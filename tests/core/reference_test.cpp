@@ -174,6 +174,27 @@ TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
   CheckAgainstReference(a, wrong, 3);
 }
 
+// File B with characters of either width wherever File A has one, so that
+// the two lay them out differently and pair them off by their order; some
+// pairs are equal, some two codings of one character; across blocks.
+TEST(Reference, CharactersOfEitherWidthPairedOffAcrossBlocks) {
+  const std::string pieces[] = {"a",        "b",        "\xa0",     "\x82\xa0",
+                                "\x82\xa2", "\xed\x40", "\xfa\x5c", "\x81"};
+  const std::string ends[] = {"\r\n", "\n"};
+  std::mt19937 random(17);
+  std::string a, b;
+  for (std::size_t line = 0; a.size() < InputFile::kBlockSize + 50000; ++line) {
+    std::size_t chars = 1 + random() % 150;
+    for (std::size_t c = 0; c < chars; ++c) {
+      a += pieces[random() % std::size(pieces)];
+      b += pieces[random() % std::size(pieces)];
+    }
+    a += ends[random() % 2];
+    b += ends[random() % 2];
+  }
+  CheckAgainstReference(a, b, 3);
+}
+
 // Two codings of one character are equal wherever they stand in a vector
 // step; codings that differ under a lead byte that has twins are not. Checked
 // against a marked copy written out here, not through SameChar.

@@ -115,17 +115,25 @@ std::uint32_t CharKey(const Char& c) { return KeyOf(c); }
 namespace {
 
 #if defined(__SSE2__)
-// A bit for each byte of the 64 at `data` in [low, high].
-std::uint64_t InRange(const unsigned char* data, unsigned char low, unsigned char high) {
-  std::uint64_t bits = 0;
+// Bytes in [low, high], as a signed comparison once `low` is moved to -128.
+__m128i InRange(__m128i v, int low, int high) {
+  return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low))),
+                        _mm_set1_epi8(static_cast<char>(high - low + 1 - 128)));
+}
+
+// A bit for each of the 64 bytes at `data` that can lead, and for each that can trail.
+void LeadsAndTrails(const unsigned char* data, std::uint64_t& leads, std::uint64_t& trails) {
+  leads = trails = 0;
   for (int part = 0; part < 4; ++part) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    __m128i in =
-        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(low))), v),
-                      _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(high))), v));
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in))) << (16 * part);
+    __m128i lead = _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
+    __m128i trail =
+        _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC));
+    leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead)))
+             << (16 * part);
+    trails |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(trail)))
+              << (16 * part);
   }
-  return bits;
 }
 #endif
 
@@ -152,8 +160,8 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
   std::size_t leads_seen = 0, odd_runs = 0, odd_runs_trailed = 0;
   std::uint64_t odd_run_open = 0;  // 1: a run of odd length so far goes on into these 64 bytes
   auto count = [&](const unsigned char* chunk) {
-    std::uint64_t leads = InRange(chunk, 0x81, 0x9F) | InRange(chunk, 0xE0, 0xFC);
-    std::uint64_t trails = InRange(chunk, 0x40, 0x7E) | InRange(chunk, 0x80, 0xFC);
+    std::uint64_t leads, trails;
+    LeadsAndTrails(chunk, leads, trails);
     // A run going on from before counts as started one byte back, at an odd place.
     std::uint64_t starts = leads & ~(leads << 1) & ~odd_run_open;
     std::uint64_t after_even_starts = (leads + (starts & kEven)) & ~leads;

@@ -243,9 +243,13 @@ class Walk {
     // Find reads one byte past its 64.
     std::size_t room = std::min(a_.Window().size(), b_.Window().size());
     constexpr int kEqualBlocksToLeave = 4;
+    constexpr std::size_t kFewestAlike = 16;
     std::size_t at = 0, first = 0;
     for (int equal_blocks = 0; room - at > 64 && equal_blocks < kEqualBlocksToLeave;) {
       same_layout::Block block = same_layout::Find(data_a + at, data_b + at, first);
+      // Layouts that part at once are left to the pairing of characters in
+      // order, which takes the few alike too, without a round through the walk.
+      if (at == 0 && block.parts && block.size < kFewestAlike) return false;
       if constexpr (!Visitor::kLengthsOnly)
         same_layout::ClearTwins(data_a + at, data_b + at, block);
       PassBlock(data_a + at, data_b + at, block);
@@ -296,14 +300,11 @@ class Walk {
 
   // Where the layouts part, pairs off the characters of both lines in order,
   // found with bit masks over 64 bytes of each file at once, up to a line end
-  // in either or near a window's end; which pairs differ is then found pair
-  // by pair, without a step through the bytes to find the next character.
-  // True when it passed any.
+  // in either or near a window's end. True when it passed any.
   bool PassPaired() {
     const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
     const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
     const std::size_t room_a = a_.Window().size(), room_b = b_.Window().size();
-    const auto& twins = cp932::TwinFirstBytes();
     std::size_t at_a = 0, at_b = 0;
     // The masks read one byte past their 64.
     while (room_a - at_a > 64 && room_b - at_b > 64) {
@@ -318,28 +319,10 @@ class Walk {
       std::uint64_t left_a = ~trails_a & same_layout::Below(end_a);
       std::uint64_t left_b = ~trails_b & same_layout::Below(end_b);
       if (left_a == 0 || left_b == 0) break;
-      std::uint64_t starts_a = 0, starts_b = 0, differing = 0;
-      do {
-        std::uint64_t first_a = left_a & -left_a, first_b = left_b & -left_b;
-        std::size_t pa = static_cast<std::size_t>(__builtin_ctzll(left_a));
-        std::size_t pb = static_cast<std::size_t>(__builtin_ctzll(left_b));
-        starts_a |= first_a;
-        starts_b |= first_b;
-        left_a ^= first_a;
-        left_b ^= first_b;
-        cp932::Char char_a{{a[pa], a[pa + 1]},
-                           static_cast<std::uint8_t>(1 + (trails_a >> pa >> 1 & 1))};
-        cp932::Char char_b{{b[pb], b[pb + 1]},
-                           static_cast<std::uint8_t>(1 + (trails_b >> pb >> 1 & 1))};
-        // Without a branch on the sizes, which are as often one as two.
-        bool same = char_a.SameBytes(char_b);
-        unsigned twin_pair = (char_a.size & char_b.size) >> 1 & twins[a[pa]] & twins[b[pb]];
-        if (twin_pair != 0 && !same) same = cp932::KeyOf(char_a) == cp932::KeyOf(char_b);
-        differing |= first_a & -static_cast<std::uint64_t>(!same);
-      } while (left_a != 0 && left_b != 0);
-      std::size_t used_a = left_a != 0 ? static_cast<std::size_t>(__builtin_ctzll(left_a)) : end_a;
-      std::size_t used_b = left_b != 0 ? static_cast<std::size_t>(__builtin_ctzll(left_b)) : end_b;
-      visitor_.Alike({a, b, used_a, used_b, starts_a, starts_b, differing});
+      same_layout::Pairs pairs = same_layout::PairOff(a, b, left_a, left_b, trails_a, trails_b);
+      std::size_t used_a = pairs.a_ends < 64 ? pairs.a_ends : end_a;
+      std::size_t used_b = pairs.b_ends < 64 ? pairs.b_ends : end_b;
+      visitor_.Alike({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing});
       touched_ = true;
       at_line_start_ = false;
       at_a += used_a;

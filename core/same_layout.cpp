@@ -1,5 +1,7 @@
 #include "same_layout.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -57,6 +59,41 @@ std::uint64_t TwinsOneByOne(const unsigned char* a, const unsigned char* b) {
   std::uint64_t bits = 0;
   for (int i = 0; i < 64; ++i) bits |= twins[a[i]] && twins[b[i]] ? 1ull << i : 0;
   return bits;
+}
+
+// Whether two codings of either size stand for one character.
+bool SameChar(const unsigned char* a, std::size_t size_a, const unsigned char* b,
+              std::size_t size_b) {
+  cp932::Char char_a{{a[0], a[1]}, static_cast<std::uint8_t>(size_a)};
+  cp932::Char char_b{{b[0], b[1]}, static_cast<std::uint8_t>(size_b)};
+  return cp932::SameChar(char_a, char_b);
+}
+
+Pairs PairOneByOne(const unsigned char* a, const unsigned char* b, std::uint64_t starts_a,
+                   std::uint64_t starts_b, std::uint64_t trails_a, std::uint64_t trails_b) {
+  Pairs pairs{0, 0, 0, 64, 64};
+  const auto& twins = cp932::TwinFirstBytes();
+  do {
+    std::uint64_t first_a = starts_a & -starts_a, first_b = starts_b & -starts_b;
+    std::size_t pa = static_cast<std::size_t>(__builtin_ctzll(starts_a));
+    std::size_t pb = static_cast<std::size_t>(__builtin_ctzll(starts_b));
+    pairs.starts_a |= first_a;
+    pairs.starts_b |= first_b;
+    starts_a ^= first_a;
+    starts_b ^= first_b;
+    cp932::Char char_a{{a[pa], a[pa + 1]},
+                       static_cast<std::uint8_t>(1 + (trails_a >> pa >> 1 & 1))};
+    cp932::Char char_b{{b[pb], b[pb + 1]},
+                       static_cast<std::uint8_t>(1 + (trails_b >> pb >> 1 & 1))};
+    // Without a branch on the sizes, which are as often one as two.
+    bool same = char_a.SameBytes(char_b);
+    unsigned twin_pair = (char_a.size & char_b.size) >> 1 & twins[a[pa]] & twins[b[pb]];
+    if (twin_pair != 0 && !same) same = cp932::KeyOf(char_a) == cp932::KeyOf(char_b);
+    pairs.differing |= first_a & -static_cast<std::uint64_t>(!same);
+  } while (starts_a != 0 && starts_b != 0);
+  if (starts_a != 0) pairs.a_ends = static_cast<std::size_t>(__builtin_ctzll(starts_a));
+  if (starts_b != 0) pairs.b_ends = static_cast<std::size_t>(__builtin_ctzll(starts_b));
+  return pairs;
 }
 
 // The masks are gathered in locals and returned at the end: stores into the
@@ -201,9 +238,70 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return in_a & in_b;
 }
 
+// The bytes at `places`, one after another from lane 0.
+[[gnu::target("avx512bw,avx512vbmi2")]] inline __m512i Packed(const unsigned char* data,
+                                                              std::uint64_t places) {
+  return _mm512_maskz_compress_epi8(places, _mm512_loadu_si512(data));
+}
+
+// The first and second bytes of each character packed into the lanes of
+// their order, both files alike, so that pairs compare lane by lane; the
+// lanes go back to File A's places by a deposit of their bits.
+[[gnu::target("avx512bw,avx512vbmi2,bmi2,popcnt")]] Pairs PairWide(
+    const unsigned char* a, const unsigned char* b, std::uint64_t starts_a, std::uint64_t starts_b,
+    std::uint64_t trails_a, std::uint64_t trails_b) {
+  int count_a = __builtin_popcountll(starts_a), count_b = __builtin_popcountll(starts_b);
+  int count = std::min(count_a, count_b);
+  std::uint64_t lanes = count == 64 ? ~0ull : (1ull << count) - 1;
+  Pairs pairs;
+  pairs.starts_a = _pdep_u64(lanes, starts_a);
+  pairs.starts_b = _pdep_u64(lanes, starts_b);
+  std::uint64_t after_a = starts_a & ~pairs.starts_a, after_b = starts_b & ~pairs.starts_b;
+  pairs.a_ends = after_a != 0 ? static_cast<std::size_t>(__builtin_ctzll(after_a)) : 64;
+  pairs.b_ends = after_b != 0 ? static_cast<std::size_t>(__builtin_ctzll(after_b)) : 64;
+  __m512i first_a = Packed(a, pairs.starts_a), first_b = Packed(b, pairs.starts_b);
+  __m512i second_a = Packed(a + 1, pairs.starts_a), second_b = Packed(b + 1, pairs.starts_b);
+  std::uint64_t two_a = _pext_u64(trails_a >> 1, pairs.starts_a);
+  std::uint64_t two_b = _pext_u64(trails_b >> 1, pairs.starts_b);
+  std::uint64_t same = _mm512_cmpeq_epi8_mask(first_a, first_b) & ~(two_a ^ two_b) &
+                       (_mm512_cmpeq_epi8_mask(second_a, second_b) | ~two_a);
+  std::uint64_t differing = ~same & lanes;
+  // Two codings of one character are two bytes each under leads with twins.
+  const ByteRanges ranges = TwinRanges();
+  std::uint64_t twins_a = 0, twins_b = 0;
+  for (int r = 0; r < ranges.count; ++r) {
+    twins_a |= InRange512(first_a, ranges.low[r], ranges.high[r]);
+    twins_b |= InRange512(first_b, ranges.low[r], ranges.high[r]);
+  }
+  std::uint64_t maybe_twins = differing & two_a & two_b & twins_a & twins_b;
+  for (; maybe_twins != 0; maybe_twins &= maybe_twins - 1) {
+    int lane = __builtin_ctzll(maybe_twins);
+    std::uint64_t lane_bit = 1ull << lane;
+    std::size_t pa = static_cast<std::size_t>(__builtin_ctzll(_pdep_u64(lane_bit, starts_a)));
+    std::size_t pb = static_cast<std::size_t>(__builtin_ctzll(_pdep_u64(lane_bit, starts_b)));
+    if (SameChar(a + pa, 2, b + pb, 2)) differing &= ~lane_bit;
+  }
+  pairs.differing = _pdep_u64(differing, starts_a);
+  return pairs;
+}
+
 #endif
 
 }  // namespace
+
+std::vector<PairFinder> PairFindersHere() {
+  std::vector<PairFinder> finders = {PairOneByOne};
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+      __builtin_cpu_supports("bmi2")) {
+    finders.push_back(PairWide);
+  }
+#endif
+  return finders;
+}
+
+const PairFinder kWidestPairs = PairFindersHere().back();
 
 std::vector<MaskFinder> FindersHere() {
   std::vector<MaskFinder> finders = {{MasksOneByOne, TwinsOneByOne}};

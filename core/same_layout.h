@@ -151,6 +151,31 @@ inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t fi
   return block;
 }
 
+// The first characters of File A at `starts_a` paired in order with as many
+// of File B at `starts_b`, as many as the fewer of the two.
+struct Pairs {
+  std::uint64_t starts_a, starts_b;  // the characters paired
+  std::uint64_t differing;           // those of `starts_a` that differ from their pair
+  std::size_t a_ends, b_ends;        // where the next character begins; 64 for none
+};
+
+namespace detail {
+using PairFinder = Pairs (*)(const unsigned char* a, const unsigned char* b, std::uint64_t starts_a,
+                             std::uint64_t starts_b, std::uint64_t trails_a,
+                             std::uint64_t trails_b);
+// The widest way the processor has, chosen once.
+extern const PairFinder kWidestPairs;
+// Every way this processor can run, one pair after another first.
+std::vector<PairFinder> PairFindersHere();
+}  // namespace detail
+
+// `trails_*` mark the second bytes of two-byte characters; 65 bytes are
+// read at each.
+inline Pairs PairOff(const unsigned char* a, const unsigned char* b, std::uint64_t starts_a,
+                     std::uint64_t starts_b, std::uint64_t trails_a, std::uint64_t trails_b) {
+  return detail::kWidestPairs(a, b, starts_a, starts_b, trails_a, trails_b);
+}
+
 // Clears from `block.differing` the pairs that are two codings of one character.
 inline void ClearTwins(const unsigned char* a, const unsigned char* b, Block& block) {
   if (block.maybe_twins == 0) return;

@@ -176,5 +176,39 @@ TEST(SameLayout, EveryMaskFinderAgrees) {
   }
 }
 
+// Pairing the characters of two layouts in order, with vectors where the
+// processor has them, against one pair after another; twin codings among
+// them.
+TEST(SameLayout, EveryPairFinderAgrees) {
+  std::vector<same_layout::detail::PairFinder> finders = same_layout::detail::PairFindersHere();
+  const unsigned char kinds[] = {'a',  'b',  0x82, 0xA0, 0xED, 0x40,
+                                 0xFA, 0x5C, 0x81, 0x88, 0x9F, 0xB1};
+  std::mt19937 random(13);
+  unsigned char a[65], b[65];
+  for (int round = 0; round < 20000; ++round) {
+    for (int i = 0; i < 65; ++i) {
+      a[i] = kinds[random() % std::size(kinds)];
+      b[i] = random() % 3 ? a[i] : kinds[random() % std::size(kinds)];
+    }
+    auto starts_and_trails = [](const unsigned char* data, std::size_t end) {
+      same_layout::detail::Masks m = same_layout::detail::FindersHere()[0].masks(data, data);
+      std::uint64_t trails = same_layout::detail::SecondBytes(m.leads_a, m.can_trail_a);
+      return std::pair(~trails & same_layout::Below(end), trails);
+    };
+    // Characters that end within the 64 bytes, from a random end on.
+    auto [starts_a, trails_a] = starts_and_trails(a, 40 + random() % 24);
+    auto [starts_b, trails_b] = starts_and_trails(b, 40 + random() % 24);
+    same_layout::Pairs plain = finders[0](a, b, starts_a, starts_b, trails_a, trails_b);
+    for (std::size_t f = 1; f < finders.size(); ++f) {
+      same_layout::Pairs pairs = finders[f](a, b, starts_a, starts_b, trails_a, trails_b);
+      ASSERT_EQ(pairs.starts_a, plain.starts_a);
+      ASSERT_EQ(pairs.starts_b, plain.starts_b);
+      ASSERT_EQ(pairs.differing, plain.differing);
+      ASSERT_EQ(pairs.a_ends, plain.a_ends);
+      ASSERT_EQ(pairs.b_ends, plain.b_ends);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace verify

@@ -55,7 +55,7 @@ class MarkedCopy {
     }
   }
   // A differing character becomes one "*", of one byte whatever its own size.
-  void Alike(const same_layout::Chars& chars) {
+  void Paired(const same_layout::Chars& chars) {
     const char* a = reinterpret_cast<const char*>(chars.a);
     if (chars.differing == 0) {
       out_.Write({a, chars.size});

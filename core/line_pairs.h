@@ -26,9 +26,9 @@ namespace verify {
 //                                        // one column whose bytes differ; `b` is empty
 //                                        // where File B's line has ended (never called
 //                                        // when kLengthsOnly)
-//   void Alike(const same_layout::Chars& chars);
-//                                        // columns laid out alike in both files, some
-//                                        // of whose bytes differ (never called when
+//   void Paired(const same_layout::Chars& chars);
+//                                        // columns of both files paired one for one,
+//                                        // some of which differ (never called when
 //                                        // kLengthsOnly)
 //   void LengthsDiffer();                // once for a pair of lines of unequal length
 //                                        // (without kLengthsOnly only where File B's
@@ -279,8 +279,8 @@ class Walk {
         if constexpr (!Visitor::kLengthsOnly) {
           std::uint64_t part = same_layout::Below(to - from);
           std::uint64_t starts = block.starts >> from & part;
-          visitor_.Alike({a + from, b + from, to - from, to - from, starts, starts,
-                          block.differing >> from & part});
+          visitor_.Paired({a + from, b + from, to - from, to - from, starts, starts,
+                           block.differing >> from & part});
         }
         touched_ = true;
         at_line_start_ = false;
@@ -322,7 +322,7 @@ class Walk {
       same_layout::Pairs pairs = same_layout::PairOff(a, b, left_a, left_b, trails_a, trails_b);
       std::size_t used_a = pairs.a_ends < 64 ? pairs.a_ends : end_a;
       std::size_t used_b = pairs.b_ends < 64 ? pairs.b_ends : end_b;
-      visitor_.Alike({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing});
+      visitor_.Paired({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing});
       touched_ = true;
       at_line_start_ = false;
       at_a += used_a;

@@ -136,7 +136,7 @@ class DifferenceEntries {
     ++column_;
     if (!cp932::SameChar(a, b)) AppendEntry(column_, a, b);
   }
-  void Alike(const same_layout::Chars& chars) {
+  void Paired(const same_layout::Chars& chars) {
     if (chars.Alike()) {
       for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
         std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));

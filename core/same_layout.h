@@ -2,6 +2,7 @@
 // the same places, as where File B was keyed from another sheet of the same
 // form or with the same slip throughout: found 64 bytes at a time with bit
 // masks, so that characters that differ at every place cost no step each.
+// Where the layouts differ, the same masks pair the characters off in order.
 #pragma once
 
 #include <algorithm>

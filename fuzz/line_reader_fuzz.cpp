@@ -49,7 +49,7 @@ class Rebuilt {
     }
   }
   void Chars(const cp932::Char& a, const cp932::Char&) { line_.append(a.view()); }
-  void Alike(const same_layout::Chars& chars) {
+  void Paired(const same_layout::Chars& chars) {
     line_.append(reinterpret_cast<const char*>(chars.a), chars.size);
   }
   void LengthsDiffer() { unequal.push_back(static_cast<LineNumber>(lines.size()) + 1); }

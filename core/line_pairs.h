@@ -181,24 +181,42 @@ class Walk {
 
   // Where both lines end within the windows, compares the lengths of their
   // rests and passes them up to their line ends; false where either does not.
+  // Goes on with the next pair of lines while it begins with bytes that
+  // differ, as where File B is another file, without a round through the walk
+  // for each line.
   bool CompareRestsOfLines() {
-    std::string_view window_a = a_.Window();
-    std::string_view window_b = b_.Window();
-    std::size_t end_a =
-        FindLineEnd(reinterpret_cast<const unsigned char*>(window_a.data()), window_a.size());
-    std::size_t end_b =
-        FindLineEnd(reinterpret_cast<const unsigned char*>(window_b.data()), window_b.size());
-    if ((end_a == window_a.size() && !a_.WindowReachesEnd()) ||
-        (end_b == window_b.size() && !b_.WindowReachesEnd())) {
-      return false;
+    for (bool passed = false;; passed = true) {
+      std::string_view window_a = a_.Window();
+      std::string_view window_b = b_.Window();
+      std::size_t end_a =
+          FindLineEnd(reinterpret_cast<const unsigned char*>(window_a.data()), window_a.size());
+      std::size_t end_b =
+          FindLineEnd(reinterpret_cast<const unsigned char*>(window_b.data()), window_b.size());
+      if ((end_a == window_a.size() && !a_.WindowReachesEnd()) ||
+          (end_b == window_b.size() && !b_.WindowReachesEnd())) {
+        return passed;
+      }
+      if (cp932::CountChars(window_a.substr(0, end_a)) !=
+          cp932::CountChars(window_b.substr(0, end_b))) {
+        visitor_.LengthsDiffer();
+      }
+      a_.Consume(end_a);
+      b_.Consume(end_b);
+      // The line ends, whole in both windows, and what follows them.
+      std::size_t after_a = AfterLineEnd(window_a, false, end_a);
+      std::size_t after_b = AfterLineEnd(window_b, false, end_b);
+      if (after_a == 0 || after_b == 0 || after_a == window_a.size() ||
+          after_b == window_b.size() || window_a[after_a] == window_b[after_b] ||
+          IsLineEndByte(static_cast<unsigned char>(window_a[after_a])) ||
+          IsLineEndByte(static_cast<unsigned char>(window_b[after_b]))) {
+        return true;
+      }
+      a_.Consume(after_a - end_a);
+      b_.Consume(after_b - end_b);
+      EndPair();
+      touched_ = true;
+      at_line_start_ = false;
     }
-    if (cp932::CountChars(window_a.substr(0, end_a)) !=
-        cp932::CountChars(window_b.substr(0, end_b))) {
-      visitor_.LengthsDiffer();
-    }
-    a_.Consume(end_a);
-    b_.Consume(end_b);
-    return true;
   }
 
   // Passes on characters pair by pair from a pair that differs, while they

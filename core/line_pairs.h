@@ -345,10 +345,24 @@ class Walk {
       at_line_start_ = false;
       at_a += used_a;
       at_b += used_b;
-      // A line ends there.
-      if ((ends_a & same_layout::Bit(used_a)) != 0 || (m.ends_b & same_layout::Bit(used_b)) != 0) {
+      bool a_line_ends = (ends_a & same_layout::Bit(used_a)) != 0;
+      bool b_line_ends = (m.ends_b & same_layout::Bit(used_b)) != 0;
+      if (!a_line_ends && !b_line_ends) continue;
+      // Where both lines end, whole in the windows, and the next pair begins
+      // with bytes that differ, it goes on with that pair.
+      if (!a_line_ends || !b_line_ends) break;
+      std::size_t after_a = AfterLineEnd(a_.Window(), false, at_a);
+      std::size_t after_b = AfterLineEnd(b_.Window(), false, at_b);
+      if (after_a == 0 || after_b == 0 || after_a == room_a || after_b == room_b ||
+          data_a[after_a] == data_b[after_b] || IsLineEndByte(data_a[after_a]) ||
+          IsLineEndByte(data_b[after_b])) {
         break;
       }
+      EndPair();
+      touched_ = true;
+      at_line_start_ = false;
+      at_a = after_a;
+      at_b = after_b;
     }
     a_.Consume(at_a);
     b_.Consume(at_b);

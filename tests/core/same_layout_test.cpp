@@ -13,10 +13,11 @@ namespace {
 
 using same_layout::Block;
 
-// Bytes of every kind that decides a character's size or a line end.
-class Texts {
+// Random pairs of characters and line ends for both files, of every kind of
+// byte that decides a character's size or a line end.
+class TokenPairs {
  public:
-  explicit Texts(unsigned seed) : random_(seed) {}
+  explicit TokenPairs(unsigned start) : random_(start) {}
 
   // One character or line end of File A, and File B's at the same place:
   // mostly alike, often differing in its bytes, now and then of another
@@ -106,13 +107,13 @@ Block Stepping(const unsigned char* a, const unsigned char* b, std::size_t first
 }
 
 TEST(SameLayout, BlocksAsSteppingFindsThem) {
-  Texts texts(5);
+  TokenPairs tokens(5);
   for (int round = 0; round < 1000; ++round) {
     std::string a, b;
     std::vector<std::size_t> places;  // where both begin a token, while they are in step
     while (a.size() < 200) {
       if (a.size() == b.size()) places.push_back(a.size());
-      texts.Append(a, b);
+      tokens.Append(a, b);
     }
     a.resize(200);
     b.resize(200);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_ranges.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -115,20 +117,13 @@ std::uint32_t CharKey(const Char& c) { return KeyOf(c); }
 namespace {
 
 #if defined(__SSE2__)
-// Bytes in [low, high], as a signed comparison once `low` is moved to -128.
-__m128i InRange(__m128i v, int low, int high) {
-  return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low))),
-                        _mm_set1_epi8(static_cast<char>(high - low + 1 - 128)));
-}
-
 // A bit for each of the 64 bytes at `data` that can lead, and for each that can trail.
 void LeadsAndTrails(const unsigned char* data, std::uint64_t& leads, std::uint64_t& trails) {
   leads = trails = 0;
   for (int part = 0; part < 4; ++part) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    __m128i lead = _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
-    __m128i trail =
-        _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC));
+    __m128i lead = byte_ranges::Leads(v);
+    __m128i trail = byte_ranges::CanTrail(v);
     leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead)))
              << (16 * part);
     trails |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(trail)))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "byte_ranges.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -101,33 +103,25 @@ Pairs PairOneByOne(const unsigned char* a, const unsigned char* b, std::uint64_t
 
 #if defined(__x86_64__)
 
-// Bytes in [low, high], as a signed comparison once `low` is moved to -128.
-__m128i InRange(__m128i v, int low, int high) {
-  return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low))),
-                        _mm_set1_epi8(static_cast<char>(high - low + 1 - 128)));
-}
+using byte_ranges::InRange;
 
 std::uint64_t Bits(__m128i v, int part) {
   return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * part);
 }
 
 Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
-  auto leads = [](__m128i v) {
-    return _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
-  };
-  auto can_trail = [](__m128i v) {
-    return _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC));
-  };
+  using byte_ranges::CanTrail;
+  using byte_ranges::Leads;
   auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
   std::uint64_t leads_a = 0, leads_b = 0, can_trail_a = 0, can_trail_b = 0;
   std::uint64_t cr = 0, lf = 0, ends_b = 0, same = 0;
   for (int part = 0; part < 4; ++part) {
     __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * part));
     __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * part));
-    leads_a |= Bits(leads(va), part);
-    leads_b |= Bits(leads(vb), part);
-    can_trail_a |= Bits(can_trail(va), part);
-    can_trail_b |= Bits(can_trail(vb), part);
+    leads_a |= Bits(Leads(va), part);
+    leads_b |= Bits(Leads(vb), part);
+    can_trail_a |= Bits(CanTrail(va), part);
+    can_trail_b |= Bits(CanTrail(vb), part);
     cr |= Bits(is(va, '\r'), part);
     lf |= Bits(is(va, '\n'), part);
     ends_b |= Bits(_mm_or_si128(is(vb, '\r'), is(vb, '\n')), part);

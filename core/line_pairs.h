@@ -200,23 +200,33 @@ class Walk {
           cp932::CountChars(window_b.substr(0, end_b))) {
         visitor_.LengthsDiffer();
       }
+      bool goes_on = EndPairBeforeDifference(end_a, end_b);
       a_.Consume(end_a);
       b_.Consume(end_b);
-      // The line ends, whole in both windows, and what follows them.
-      std::size_t after_a = AfterLineEnd(window_a, false, end_a);
-      std::size_t after_b = AfterLineEnd(window_b, false, end_b);
-      if (after_a == 0 || after_b == 0 || after_a == window_a.size() ||
-          after_b == window_b.size() || window_a[after_a] == window_b[after_b] ||
-          IsLineEndByte(static_cast<unsigned char>(window_a[after_a])) ||
-          IsLineEndByte(static_cast<unsigned char>(window_b[after_b]))) {
-        return true;
-      }
-      a_.Consume(after_a - end_a);
-      b_.Consume(after_b - end_b);
-      EndPair();
-      touched_ = true;
-      at_line_start_ = false;
+      if (!goes_on) return true;
     }
+  }
+
+  // Where both files stand at a line end, at `at_a` and `at_b` of their
+  // windows and whole there, and the next line pair begins with bytes that
+  // differ: ends this pair, moves both past their line ends and returns true.
+  bool EndPairBeforeDifference(std::size_t& at_a, std::size_t& at_b) {
+    std::string_view window_a = a_.Window();
+    std::string_view window_b = b_.Window();
+    std::size_t after_a = AfterLineEnd(window_a, false, at_a);
+    std::size_t after_b = AfterLineEnd(window_b, false, at_b);
+    if (after_a == 0 || after_b == 0 || after_a == window_a.size() || after_b == window_b.size()) {
+      return false;
+    }
+    auto next_a = static_cast<unsigned char>(window_a[after_a]);
+    auto next_b = static_cast<unsigned char>(window_b[after_b]);
+    if (next_a == next_b || IsLineEndByte(next_a) || IsLineEndByte(next_b)) return false;
+    EndPair();
+    touched_ = true;
+    at_line_start_ = false;
+    at_a = after_a;
+    at_b = after_b;
+    return true;
   }
 
   // Passes on characters pair by pair from a pair that differs, while they
@@ -348,21 +358,8 @@ class Walk {
       bool a_line_ends = (ends_a & same_layout::Bit(used_a)) != 0;
       bool b_line_ends = (m.ends_b & same_layout::Bit(used_b)) != 0;
       if (!a_line_ends && !b_line_ends) continue;
-      // Where both lines end, whole in the windows, and the next pair begins
-      // with bytes that differ, it goes on with that pair.
-      if (!a_line_ends || !b_line_ends) break;
-      std::size_t after_a = AfterLineEnd(a_.Window(), false, at_a);
-      std::size_t after_b = AfterLineEnd(b_.Window(), false, at_b);
-      if (after_a == 0 || after_b == 0 || after_a == room_a || after_b == room_b ||
-          data_a[after_a] == data_b[after_b] || IsLineEndByte(data_a[after_a]) ||
-          IsLineEndByte(data_b[after_b])) {
-        break;
-      }
-      EndPair();
-      touched_ = true;
-      at_line_start_ = false;
-      at_a = after_a;
-      at_b = after_b;
+      // Where both lines end, it may go on with the next pair.
+      if (!a_line_ends || !b_line_ends || !EndPairBeforeDifference(at_a, at_b)) break;
     }
     a_.Consume(at_a);
     b_.Consume(at_b);

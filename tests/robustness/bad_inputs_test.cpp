@@ -52,6 +52,15 @@ class DenyingIo final : public testing::PassThroughIo {
 struct Surroundings {
   DenyingIo io;
   std::string mounted;  // a small file system, unmounted after the row
+
+  // A tmpfs of `size` as the folder "disk" of `folder`; false where none can be mounted.
+  bool MountDisk(const TempFolder& folder, const char* size) {
+    std::string disk = folder / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, size) != 0) return false;
+    mounted = disk;
+    return true;
+  }
 };
 
 enum class Stage { Input, Columns, Data, Done };
@@ -145,10 +154,7 @@ std::vector<BadInput> Rows() {
       {"DiskFull",
        [](const TempFolder& f, Surroundings& setup) {
          // Room for the two inputs and little more.
-         std::string disk = f / "disk";
-         fs::create_directory(disk);
-         if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) return Paths{};
-         setup.mounted = disk;
+         if (!setup.MountDisk(f, "size=64k")) return Paths{};
          std::string a = f.Write("disk/a.txt", std::string(24u << 10, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
        },
@@ -157,10 +163,7 @@ std::vector<BadInput> Rows() {
        [](const TempFolder& f, Surroundings& setup) {
          // The inputs and an earlier marked copy of the same size leave
          // room for half a new one: it goes over the earlier one instead.
-         std::string disk = f / "disk";
-         fs::create_directory(disk);
-         if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) return Paths{};
-         setup.mounted = disk;
+         if (!setup.MountDisk(f, "size=256k")) return Paths{};
          f.Write("disk/cmp_out.txt", std::string(70000, 'o') + "\r\n");
          std::string a = f.Write("disk/a.txt", std::string(70000, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(69999, 'a') + "b\r\n")};

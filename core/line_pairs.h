@@ -165,8 +165,7 @@ class Walk {
         return;
       }
       // Near a window's end: a few steps, until the windows are topped up.
-      constexpr std::size_t kRun = 4;
-      PassDifferingChars(kRun);
+      PassFewDifferingChars();
     } else if (next_b == Next::Char) {  // File A's line has ended first
       visitor_.LengthsDiffer();
       b_.SkipToLineEnd();
@@ -229,11 +228,10 @@ class Walk {
     return true;
   }
 
-  // Passes on characters pair by pair from a pair that differs, while they
-  // differ and neither line ends: where every character differs, so does
-  // every step, which therefore takes no more than a look at the bytes.
-  // True when it stops after `most` pairs.
-  bool PassDifferingChars(std::size_t most) {
+  // Passes on a few characters pair by pair from a pair that differs, while
+  // they differ and neither line ends.
+  void PassFewDifferingChars() {
+    constexpr std::size_t kMost = 4;
     std::string_view window_a = a_.Window();
     std::string_view window_b = b_.Window();
     const auto* data_a = reinterpret_cast<const unsigned char*>(window_a.data());
@@ -245,16 +243,14 @@ class Walk {
     do {
       cp932::Char char_a = CharAt(data_a + at_a, window_a.size() - at_a);
       cp932::Char char_b = CharAt(data_b + at_b, window_b.size() - at_b);
-      if (at_a > 0 && SameBytes(char_a, char_b)) break;  // for the equal bytes from here
+      if (at_a > 0 && char_a.SameBytes(char_b)) break;  // for the equal bytes from here
       if constexpr (!Visitor::kLengthsOnly) visitor_.Chars(char_a, char_b);
       at_a += char_a.size;
       at_b += char_b.size;
-      if (++pairs == most) break;
-    } while (at_a < limit_a && at_b < limit_b && !IsLineEndByte(data_a[at_a]) &&
+    } while (++pairs < kMost && at_a < limit_a && at_b < limit_b && !IsLineEndByte(data_a[at_a]) &&
              !IsLineEndByte(data_b[at_b]));
     a_.Consume(at_a);
     b_.Consume(at_b);
-    return pairs == most;
   }
 
   // From a pair of characters that differ, passes on blocks laid out alike
@@ -375,16 +371,13 @@ class Walk {
     return goes_on ? 63 : 64;
   }
 
-  // As cp932::CharSize and Char::SameBytes, without a branch on the size.
+  // The character at `data`, without a branch on its size.
   static cp932::Char CharAt(const unsigned char* data, std::size_t available) {
     cp932::Char c;
     c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
     c.bytes[0] = data[0];
     c.bytes[1] = static_cast<unsigned char>((available >= 2 ? data[1] : 0) & -(c.size - 1));
     return c;
-  }
-  static bool SameBytes(const cp932::Char& a, const cp932::Char& b) {
-    return ((a.size ^ b.size) | (a.bytes[0] ^ b.bytes[0]) | (a.bytes[1] ^ b.bytes[1])) == 0;
   }
 
   static bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }

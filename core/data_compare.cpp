@@ -1,16 +1,15 @@
 #include <algorithm>
-#include <bit>
 
 #include "comparison.h"
 #include "line_pairs.h"
 #include "marked_copy_path.h"
+#include "marking.h"
 #include "run_failure.h"
 
 namespace verify {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kStars[] = "****************************************************************";
 
 // Writes File A's bytes with every line end as CR LF: as they are up to the
 // first that is not, and from there copied straight into the output's
@@ -32,12 +31,6 @@ void WriteWithCrLf(OutputFile& out, std::string_view bytes) {
   }
 }
 
-// At most four bits set.
-bool HasFewBits(std::uint64_t bits) {
-  for (int i = 0; i < 4; ++i) bits &= bits - 1;
-  return bits == 0;
-}
-
 // Writes the marked copy and counts the line pairs that differ.
 class MarkedCopy {
  public:
@@ -54,38 +47,9 @@ class MarkedCopy {
       line_differs_ = true;
     }
   }
-  // A differing character becomes one "*", of one byte whatever its own size.
   void Paired(const same_layout::Chars& chars) {
-    const char* a = reinterpret_cast<const char*>(chars.a);
-    if (chars.differing == 0) {
-      out_.Write({a, chars.size});
-      return;
-    }
-    line_differs_ = true;
-    if (chars.differing == chars.starts) {
-      out_.Write(std::string_view(kStars, std::popcount(chars.starts)));
-      return;
-    }
-    if (HasFewBits(chars.differing)) {
-      std::size_t from = 0;
-      for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
-        std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
-        out_.Write({a + from, at - from});
-        out_.Write("*");
-        from = at + chars.CharA(at).size;
-      }
-      out_.Write({a + from, chars.size - from});
-      return;
-    }
-    // Many: each byte in turn, without a branch on what it is.
-    char marked[64];
-    std::size_t size = 0;
-    std::uint64_t second_bytes = (chars.differing << 1) & ~chars.starts;
-    for (std::size_t at = 0; at < chars.size; ++at) {
-      marked[size] = chars.differing >> at & 1 ? '*' : a[at];
-      size += ~second_bytes >> at & 1;
-    }
-    out_.Write({marked, size});
+    line_differs_ |= chars.differing != 0;
+    out_.Took(marking::Write(chars, out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
   void LengthsDiffer() { line_differs_ = true; }

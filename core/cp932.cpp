@@ -11,6 +11,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <stdexcept>
 #include <utility>
@@ -114,25 +115,72 @@ std::array<std::uint8_t, 256> FindTwinFirstBytes() {
 
 std::uint32_t CharKey(const Char& c) { return KeyOf(c); }
 
+namespace detail {
 namespace {
 
+ByteKinds KindsOneByOne(const unsigned char* data) {
+  ByteKinds kinds;
+  for (int i = 0; i < 64; ++i) {
+    std::uint64_t bit = 1ull << i;
+    kinds.leads |= IsLeadByte(data[i]) ? bit : 0;
+    kinds.can_trail |= IsTrailByte(data[i]) ? bit : 0;
+    kinds.line_ends |= data[i] == '\r' || data[i] == '\n' ? bit : 0;
+  }
+  return kinds;
+}
+
 #if defined(__SSE2__)
-// A bit for each of the 64 bytes at `data` that can lead, and for each that can trail.
-void LeadsAndTrails(const unsigned char* data, std::uint64_t& leads, std::uint64_t& trails) {
-  leads = trails = 0;
+[[gnu::always_inline]] inline ByteKinds KindsSse2(const unsigned char* data) {
+  ByteKinds kinds;
+  auto bits = [](__m128i v, int part) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * part);
+  };
   for (int part = 0; part < 4; ++part) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    __m128i lead = byte_ranges::Leads(v);
-    __m128i trail = byte_ranges::CanTrail(v);
-    leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead)))
-             << (16 * part);
-    trails |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(trail)))
-              << (16 * part);
+    kinds.leads |= bits(byte_ranges::Leads(v), part);
+    kinds.can_trail |= bits(byte_ranges::CanTrail(v), part);
+    kinds.line_ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                            part);
   }
+  return kinds;
+}
+#endif
+
+#if defined(__x86_64__)
+[[gnu::target("avx512bw")]] std::uint64_t InRange512(__m512i v, int low, int high) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(low))),
+                                _mm512_set1_epi8(static_cast<char>(high - low)));
+}
+
+[[gnu::target("avx512bw")]] ByteKinds KindsAvx512(const unsigned char* data) {
+  __m512i v = _mm512_loadu_si512(data);
+  ByteKinds kinds;
+  kinds.leads = InRange512(v, 0x81, 0x9F) | InRange512(v, 0xE0, 0xFC);
+  kinds.can_trail = InRange512(v, 0x40, 0xFC) & ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
+  kinds.line_ends = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
+                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+  return kinds;
 }
 #endif
 
 }  // namespace
+
+std::vector<KindsFinder> KindsFindersHere() {
+  std::vector<KindsFinder> finders = {KindsOneByOne};
+#if defined(__SSE2__)
+  finders.push_back(KindsSse2);
+#endif
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) finders.push_back(KindsAvx512);
+#endif
+  return finders;
+}
+
+const KindsFinder kWidestKinds = KindsFindersHere().back();
+
+}  // namespace detail
 
 // The counts of bits take one instruction where the processor has popcnt;
 // the plain x86-64 target does without.
@@ -155,8 +203,8 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
   std::size_t leads_seen = 0, odd_runs = 0, odd_runs_trailed = 0;
   std::uint64_t odd_run_open = 0;  // 1: a run of odd length so far goes on into these 64 bytes
   auto count = [&](const unsigned char* chunk) {
-    std::uint64_t leads, trails;
-    LeadsAndTrails(chunk, leads, trails);
+    detail::ByteKinds kinds = detail::KindsSse2(chunk);
+    std::uint64_t leads = kinds.leads, trails = kinds.can_trail;
     // A run going on from before counts as started one byte back, at an odd place.
     std::uint64_t starts = leads & ~(leads << 1) & ~odd_run_open;
     std::uint64_t after_even_starts = (leads + (starts & kEven)) & ~leads;
@@ -183,6 +231,38 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
   for (std::size_t i = 0; i < size; ++count) i += CharSize(data + i, size - i);
   return count;
 #endif
+}
+
+WITH_POPCNT_WHERE_PRESENT LineRest CountCharsToLineEnd(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  // 64 bytes at a time, as blocks of both files laid out alike are found.
+  std::size_t chars = 0;
+  std::uint64_t passed = 0;  // 1 where the character at 63 before goes on into these bytes
+  unsigned char tail[65];
+  for (std::size_t at = 0;; at += 64) {
+    const unsigned char* block = data + at;
+    const std::size_t left = size - at;
+    // The byte after the 64 tells whether the character at 63 goes on;
+    // fewer are padded with bytes that neither lead, trail nor end a line.
+    const bool last = left <= 64;
+    if (last) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, left);
+      block = tail;
+    }
+    detail::ByteKinds kinds = detail::kWidestKinds(block);
+    std::uint64_t starts = ~(SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed);
+    if (kinds.line_ends != 0 || last) {
+      std::size_t end =
+          kinds.line_ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(kinds.line_ends)) : left;
+      std::uint64_t before_end = end >= 64 ? ~0ull : (1ull << end) - 1;
+      return {chars + static_cast<std::size_t>(__builtin_popcountll(starts & before_end)),
+              at + end};
+    }
+    chars += static_cast<std::size_t>(__builtin_popcountll(starts));
+    passed = (kinds.leads & starts) >> 63 && IsTrailByte(block[64]) ? 1 : 0;
+  }
 }
 
 std::string Encode(std::string_view utf8) {

@@ -187,18 +187,14 @@ class Walk {
     for (bool passed = false;; passed = true) {
       std::string_view window_a = a_.Window();
       std::string_view window_b = b_.Window();
-      std::size_t end_a =
-          FindLineEnd(reinterpret_cast<const unsigned char*>(window_a.data()), window_a.size());
-      std::size_t end_b =
-          FindLineEnd(reinterpret_cast<const unsigned char*>(window_b.data()), window_b.size());
-      if ((end_a == window_a.size() && !a_.WindowReachesEnd()) ||
-          (end_b == window_b.size() && !b_.WindowReachesEnd())) {
+      cp932::LineRest rest_a = cp932::CountCharsToLineEnd(window_a);
+      cp932::LineRest rest_b = cp932::CountCharsToLineEnd(window_b);
+      if ((rest_a.end == window_a.size() && !a_.WindowReachesEnd()) ||
+          (rest_b.end == window_b.size() && !b_.WindowReachesEnd())) {
         return passed;
       }
-      if (cp932::CountChars(window_a.substr(0, end_a)) !=
-          cp932::CountChars(window_b.substr(0, end_b))) {
-        visitor_.LengthsDiffer();
-      }
+      if (rest_a.chars != rest_b.chars) visitor_.LengthsDiffer();
+      std::size_t end_a = rest_a.end, end_b = rest_b.end;
       bool goes_on = EndPairBeforeDifference(end_a, end_b);
       a_.Consume(end_a);
       b_.Consume(end_b);
@@ -335,8 +331,8 @@ class Walk {
       const unsigned char* a = data_a + at_a;
       const unsigned char* b = data_b + at_b;
       same_layout::detail::Masks m = same_layout::detail::kWidest.masks(a, b);
-      std::uint64_t trails_a = same_layout::detail::SecondBytes(m.leads_a, m.can_trail_a);
-      std::uint64_t trails_b = same_layout::detail::SecondBytes(m.leads_b, m.can_trail_b);
+      std::uint64_t trails_a = cp932::SecondBytes(m.leads_a, m.can_trail_a);
+      std::uint64_t trails_b = cp932::SecondBytes(m.leads_b, m.can_trail_b);
       std::uint64_t ends_a = m.cr | m.lf;
       std::size_t end_a = WholeCharsBefore(a, ends_a, m.leads_a, trails_a);
       std::size_t end_b = WholeCharsBefore(b, m.ends_b, m.leads_b, trails_b);

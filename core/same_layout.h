@@ -86,21 +86,6 @@ extern const MaskFinder kWidest;
 // Every finder this processor can run, the plain byte loop first.
 std::vector<MaskFinder> FindersHere();
 
-// The second bytes of characters. In a run of bytes that can lead, pairs
-// begin at the run's first byte, so that every other byte trails; after a
-// run of odd length the next byte trails too where it can. Runs starting at
-// even places are found by adding their first bit: the carry clears them.
-inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
-  constexpr std::uint64_t kEven = 0x5555555555555555ull;
-  std::uint64_t run_starts = leads & ~(leads << 1);
-  std::uint64_t even_runs = leads & ~(leads + (run_starts & kEven));
-  std::uint64_t odd_runs = leads & ~even_runs;
-  std::uint64_t inner = (even_runs & ~kEven) | (odd_runs & kEven);
-  // The byte after a run whose last byte begins a pair.
-  std::uint64_t after_odd_runs = ~leads & ((even_runs << 1 & ~kEven) | (odd_runs << 1 & kEven));
-  return inner | (after_odd_runs & can_trail);
-}
-
 }  // namespace detail
 
 // Reads 65 bytes at each, the one after the 64 to tell whether a character
@@ -109,8 +94,8 @@ inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t fi
   detail::Masks m = detail::kWidest.masks(a, b);
   // A byte passed already neither leads nor begins anything here.
   std::uint64_t passed = first;
-  std::uint64_t trails = detail::SecondBytes(m.leads_a & ~passed, m.can_trail_a) | passed;
-  std::uint64_t trails_b = detail::SecondBytes(m.leads_b & ~passed, m.can_trail_b) | passed;
+  std::uint64_t trails = cp932::SecondBytes(m.leads_a & ~passed, m.can_trail_a) | passed;
+  std::uint64_t trails_b = cp932::SecondBytes(m.leads_b & ~passed, m.can_trail_b) | passed;
   std::uint64_t differ = ~m.same & ~passed;
   std::uint64_t sizes_part = trails ^ trails_b;
   std::uint64_t parting = sizes_part | ((m.cr | m.lf | m.ends_b) & differ);

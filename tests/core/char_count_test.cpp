@@ -1,9 +1,12 @@
-// Counting characters 64 bytes at a time against stepping through them one
-// by one, on random bytes of the kinds that decide a character's length.
+// Counting characters 64 bytes at a time, in all and up to a line end,
+// against stepping through them one by one, on random bytes of the kinds
+// that decide a character's length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cp932.h"
 
@@ -24,7 +27,7 @@ std::size_t CountOneByOne(const std::string& bytes) {
 TEST(CharCount, RunsOfLeadBytesOfEveryLengthAcrossEvery64Bytes) {
   // Bytes that lead and trail, trail only, neither, and the edges of each range.
   const unsigned char kinds[] = {0x81, 0x9F, 0xE0, 0xFC, 0x88, 0x40, 0x7E, 0x80,
-                                 0xA0, 0xDF, 0x7F, 0xFD, 0x0D, 0x00, 'a'};
+                                 0xA0, 0xDF, 0x7F, 0xFD, 0x0D, 0x0A, 0x00, 'a'};
   std::mt19937 random(11);
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
@@ -36,6 +39,32 @@ TEST(CharCount, RunsOfLeadBytesOfEveryLengthAcrossEvery64Bytes) {
           static_cast<char>(random() % 16 < lead_share ? 0x89 : kinds[random() % std::size(kinds)]);
     }
     ASSERT_EQ(cp932::CountChars(bytes), CountOneByOne(bytes)) << ::testing::PrintToString(bytes);
+    // Up to the first line end, which no character spans.
+    std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    cp932::LineRest rest = cp932::CountCharsToLineEnd(bytes);
+    ASSERT_EQ(rest.end, end) << ::testing::PrintToString(bytes);
+    ASSERT_EQ(rest.chars, CountOneByOne(bytes.substr(0, end))) << ::testing::PrintToString(bytes);
+  }
+}
+
+// Each way of finding the kinds of 64 bytes this processor runs, against the plain byte loop.
+TEST(CharCount, EveryKindsFinderAgrees) {
+  std::vector<cp932::detail::KindsFinder> finders = cp932::detail::KindsFindersHere();
+  std::mt19937 random(3);
+  unsigned char data[64];
+  for (int round = 0; round < 20000; ++round) {
+    for (unsigned char& byte : data) {
+      byte =
+          random() % 8 == 0 ? (random() % 2 ? '\r' : '\n') : static_cast<unsigned char>(random());
+    }
+    cp932::detail::ByteKinds plain = finders[0](data);
+    for (std::size_t f = 1; f < finders.size(); ++f) {
+      cp932::detail::ByteKinds kinds = finders[f](data);
+      SCOPED_TRACE(f);
+      ASSERT_EQ(kinds.leads, plain.leads);
+      ASSERT_EQ(kinds.can_trail, plain.can_trail);
+      ASSERT_EQ(kinds.line_ends, plain.line_ends);
+    }
   }
 }
 

@@ -193,7 +193,7 @@ TEST(SameLayout, EveryPairFinderAgrees) {
     }
     auto starts_and_trails = [](const unsigned char* data, std::size_t end) {
       same_layout::detail::Masks m = same_layout::detail::FindersHere()[0].masks(data, data);
-      std::uint64_t trails = same_layout::detail::SecondBytes(m.leads_a, m.can_trail_a);
+      std::uint64_t trails = cp932::SecondBytes(m.leads_a, m.can_trail_a);
       return std::pair(~trails & same_layout::Below(end), trails);
     };
     // Characters that end within the 64 bytes, from a random end on.

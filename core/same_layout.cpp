@@ -1,6 +1,7 @@
 #include "same_layout.h"
 
 #include <algorithm>
+#include <array>
 
 #include "byte_ranges.h"
 
@@ -238,10 +239,23 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return _mm512_maskz_compress_epi8(places, _mm512_loadu_si512(data));
 }
 
+// Lanes whose byte, if it leads, has twins: looked up by its low seven bits,
+// since every byte that leads is above 0x80.
+[[gnu::target("avx512bw,avx512vbmi")]] inline std::uint64_t LeadsWithTwins(__m512i bytes) {
+  alignas(64) static const auto kTable = [] {
+    std::array<unsigned char, 128> table{};
+    for (int b = 0; b < 128; ++b) table[b] = cp932::TwinFirstBytes()[0x80 + b] ? 0xFF : 0;
+    return table;
+  }();
+  __m512i found = _mm512_permutex2var_epi8(_mm512_load_si512(kTable.data()), bytes,
+                                           _mm512_load_si512(kTable.data() + 64));
+  return _mm512_movepi8_mask(found);
+}
+
 // The first and second bytes of each character packed into the lanes of
 // their order, both files alike, so that pairs compare lane by lane; the
 // lanes go back to File A's places by a deposit of their bits.
-[[gnu::target("avx512bw,avx512vbmi2,bmi2,popcnt")]] Pairs PairWide(
+[[gnu::target("avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")]] Pairs PairWide(
     const unsigned char* a, const unsigned char* b, std::uint64_t starts_a, std::uint64_t starts_b,
     std::uint64_t trails_a, std::uint64_t trails_b) {
   int count_a = __builtin_popcountll(starts_a), count_b = __builtin_popcountll(starts_b);
@@ -261,12 +275,7 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
                        (_mm512_cmpeq_epi8_mask(second_a, second_b) | ~two_a);
   std::uint64_t differing = ~same & lanes;
   // Two codings of one character are two bytes each under leads with twins.
-  const ByteRanges ranges = TwinRanges();
-  std::uint64_t twins_a = 0, twins_b = 0;
-  for (int r = 0; r < ranges.count; ++r) {
-    twins_a |= InRange512(first_a, ranges.low[r], ranges.high[r]);
-    twins_b |= InRange512(first_b, ranges.low[r], ranges.high[r]);
-  }
+  std::uint64_t twins_a = LeadsWithTwins(first_a), twins_b = LeadsWithTwins(first_b);
   std::uint64_t maybe_twins = differing & two_a & two_b & twins_a & twins_b;
   for (; maybe_twins != 0; maybe_twins &= maybe_twins - 1) {
     int lane = __builtin_ctzll(maybe_twins);
@@ -287,8 +296,8 @@ std::vector<PairFinder> PairFindersHere() {
   std::vector<PairFinder> finders = {PairOneByOne};
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-      __builtin_cpu_supports("bmi2")) {
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+      __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2")) {
     finders.push_back(PairWide);
   }
 #endif

@@ -1,5 +1,6 @@
 #include "log_writing.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -116,6 +117,28 @@ class ColumnLogEntries {
   LineNumber lines_done_ = 0;
 };
 
+// A text of an entry, padded so that it is copied in one step of a fixed
+// size, which an entry's room takes: every entry has several.
+class EntryText {
+ public:
+  // More than the longest: the line prefix, two numbers of 20 digits and 12
+  // bytes of text. Three of them and the rest of an entry fit its room.
+  static constexpr std::size_t kMost = 64;
+
+  explicit EntryText(std::string_view text) : size_(std::min(text.size(), kMost)) {
+    text.copy(bytes_.data(), size_);
+  }
+  // Writes all kMost bytes, of which the text's are taken.
+  char* PutAt(char* to) const {
+    std::memcpy(to, bytes_.data(), kMost);
+    return to + size_;
+  }
+
+ private:
+  std::array<char, kMost> bytes_{};
+  std::size_t size_;
+};
+
 // One entry for each differing character, with its line, case and column.
 class DifferenceEntries {
  public:
@@ -165,19 +188,35 @@ class DifferenceEntries {
 
  private:
   void AppendEntry(Column column, const cp932::Char& a, const cp932::Char& b) {
-    LineNumber line = lines_done_ + 1;
+    if (lines_done_ + 1 != prefix_line_) MakePrefix(lines_done_ + 1);
+    char* at = prefix_.PutAt(log_.EntryStart());
+    at = LogLines::ToDigits(at, column);
+    at = column_text_.PutAt(at);
+    at = PutChar(at, a);
+    at = value_b_.PutAt(at);
+    at = PutChar(at, b);
+    log_.EntryDone(LogLines::Put(at, "\r\n\r\n"));
+  }
+
+  // What every entry of a line begins with: its line and case.
+  void MakePrefix(LineNumber line) {
     // Lines 1 to k are case 1, k+1 to 2k case 2, and so on.
     LineNumber case_number = (line + case_lines_ - 1) / case_lines_;
-    char* at = LogLines::ToDigits(log_.EntryStart(), line);
-    at = LogLines::Put(at, line_);
-    at = LogLines::ToDigits(at, case_number);
-    at = LogLines::Put(at, case_);
-    at = LogLines::ToDigits(at, column);
-    at = LogLines::Put(at, column_text_);
-    at = LogLines::Put(at, a.view());
-    at = LogLines::Put(at, value_b_);
-    at = LogLines::Put(at, b.view());
-    log_.EntryDone(LogLines::Put(at, "\r\n\r\n"));
+    char digits[LogLines::kDigitsRoom];
+    char* end = LogLines::ToDigits(digits, line);
+    std::string prefix(digits, end);
+    prefix += line_;
+    end = LogLines::ToDigits(digits, case_number);
+    prefix.append(digits, end);
+    prefix += case_;
+    prefix_ = EntryText(prefix);
+    prefix_line_ = line;
+  }
+
+  // Both bytes at once, the second kept only for a character of two.
+  static char* PutChar(char* to, const cp932::Char& c) {
+    std::memcpy(to, c.bytes, sizeof c.bytes);
+    return to + c.size;
   }
 
   LogLines& log_;
@@ -186,9 +225,11 @@ class DifferenceEntries {
   // follow the column.
   const std::string line_ = cp932::Encode(texts::kEntryLine);
   const std::string case_ = cp932::Encode(texts::kEntryCase);
-  const std::string column_text_ =
-      cp932::Encode(texts::kEntryColumn) + "\r\n" + cp932::Encode(texts::kEntryValueA);
-  const std::string value_b_ = cp932::Encode(texts::kEntryValueB);
+  const EntryText column_text_{cp932::Encode(texts::kEntryColumn) + "\r\n" +
+                               cp932::Encode(texts::kEntryValueA)};
+  const EntryText value_b_{cp932::Encode(texts::kEntryValueB)};
+  EntryText prefix_{""};
+  LineNumber prefix_line_ = 0;  // the line prefix_ was made for; none yet
   LineNumber lines_done_ = 0;
   Column column_ = 0;  // of the last character passed in the current line
 };

@@ -233,14 +233,8 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return in_a & in_b;
 }
 
-// The bytes at `places`, one after another from lane 0.
-[[gnu::target("avx512bw,avx512vbmi2")]] inline __m512i Packed(const unsigned char* data,
-                                                              std::uint64_t places) {
-  return _mm512_maskz_compress_epi8(places, _mm512_loadu_si512(data));
-}
-
-// Lanes whose byte, if it leads, has twins: looked up by its low seven bits,
-// since every byte that leads is above 0x80.
+// Lanes whose byte, if it is above 0x80 as every byte that leads is, has
+// twins: looked up by its low seven bits in one step.
 [[gnu::target("avx512bw,avx512vbmi")]] inline std::uint64_t LeadsWithTwins(__m512i bytes) {
   alignas(64) static const auto kTable = [] {
     std::array<unsigned char, 128> table{};
@@ -250,6 +244,20 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   __m512i found = _mm512_permutex2var_epi8(_mm512_load_si512(kTable.data()), bytes,
                                            _mm512_load_si512(kTable.data() + 64));
   return _mm512_movepi8_mask(found);
+}
+
+// As TwinsAvx512, where the processor can look bytes up in a table.
+[[gnu::target("avx512bw,avx512vbmi")]] std::uint64_t TwinsVbmi(const unsigned char* a,
+                                                               const unsigned char* b) {
+  __m512i va = _mm512_loadu_si512(a);
+  __m512i vb = _mm512_loadu_si512(b);
+  return LeadsWithTwins(va) & LeadsWithTwins(vb) & _mm512_movepi8_mask(_mm512_and_si512(va, vb));
+}
+
+// The bytes at `places`, one after another from lane 0.
+[[gnu::target("avx512bw,avx512vbmi2")]] inline __m512i Packed(const unsigned char* data,
+                                                              std::uint64_t places) {
+  return _mm512_maskz_compress_epi8(places, _mm512_loadu_si512(data));
 }
 
 // The first and second bytes of each character packed into the lanes of
@@ -313,6 +321,9 @@ std::vector<MaskFinder> FindersHere() {
   finders.push_back({MasksSse2, TwinsSse2});
   if (__builtin_cpu_supports("avx2")) finders.push_back({MasksAvx2, TwinsAvx2});
   if (__builtin_cpu_supports("avx512bw")) finders.push_back({MasksAvx512, TwinsAvx512});
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) {
+    finders.push_back({MasksAvx512, TwinsVbmi});
+  }
 #endif
   return finders;
 }

@@ -128,6 +128,13 @@ class EntryText {
   explicit EntryText(std::string_view text) : size_(std::min(text.size(), kMost)) {
     text.copy(bytes_.data(), size_);
   }
+  // Made anew by `write(char* to)`, which writes at most kMost bytes and
+  // returns their end; without a string in between, since a log may need it
+  // for every line.
+  template <typename Write>
+  void Remake(Write write) {
+    size_ = static_cast<std::size_t>(write(bytes_.data()) - bytes_.data());
+  }
   // Writes all kMost bytes, of which the text's are taken.
   char* PutAt(char* to) const {
     std::memcpy(to, bytes_.data(), kMost);
@@ -202,14 +209,12 @@ class DifferenceEntries {
   void MakePrefix(LineNumber line) {
     // Lines 1 to k are case 1, k+1 to 2k case 2, and so on.
     LineNumber case_number = (line + case_lines_ - 1) / case_lines_;
-    char digits[LogLines::kDigitsRoom];
-    char* end = LogLines::ToDigits(digits, line);
-    std::string prefix(digits, end);
-    prefix += line_;
-    end = LogLines::ToDigits(digits, case_number);
-    prefix.append(digits, end);
-    prefix += case_;
-    prefix_ = EntryText(prefix);
+    prefix_.Remake([&](char* at) {
+      at = LogLines::ToDigits(at, line);
+      at = LogLines::Put(at, line_);
+      at = LogLines::ToDigits(at, case_number);
+      return LogLines::Put(at, case_);
+    });
     prefix_line_ = line;
   }
 

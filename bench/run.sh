@@ -17,7 +17,8 @@
 #
 # Defaults: /tmp/verify-bench, 256 MB, every shape of bench/make_pair.cpp.
 # Pairs are generated once and kept in DATA_FOLDER; only the pair measured
-# (and the identical one that cmp reads) stays in the page cache.
+# (and the identical one that cmp reads) stays in the page cache, and what
+# the runs before wrote is written out (sync) before each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,6 +86,9 @@ for mb in "${sizes[@]}"; do
     only_in_cache "$base_a" "$base_b" "$a" "$b"
     ratios=() cmp_times=() peak=0 ended=""
     for ((run = 0; run < runs; ++run)); do
+      # The marked copies of the runs before are written out first, as on a
+      # machine that runs one comparison at a time.
+      sync
       t_cmp=$(time_cmp "$base_a" "$base_b")
       cmp_times+=("$t_cmp")
       [ "$old_cmp_out" = yes ] || rm -f "$data/cmp_out.txt"
@@ -124,6 +128,7 @@ for mb in "${sizes[@]}"; do
     log="$data/log.txt"
     ratios=() cat_ratios=() cp_times=() cat_times=() peak=0
     for ((run = 0; run < runs; ++run)); do
+      sync
       if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" >"$data/.stages" 2>/dev/null; then
         echo "$mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
         break

@@ -11,6 +11,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 #include <stdexcept>

@@ -122,11 +122,12 @@ extern const KindsFinder kWidestKinds;
 std::vector<KindsFinder> KindsFindersHere();
 }  // namespace detail
 
-// The second bytes of characters among 64 bytes, from bit masks of the
-// bytes that can lead and that can trail. In a run of bytes that can lead, pairs
-// begin at the run's first byte, so that every other byte trails; after a
-// run of odd length the next byte trails too where it can. Runs starting at
-// even places are found by adding their first bit: the carry clears them.
+// The second bytes of characters among 64 bytes, from bit masks of the bytes
+// that can lead and of those that can trail. In a run of bytes that can
+// lead, pairs begin at the run's first byte, so that every other byte
+// trails; after a run of odd length the next byte trails too where it can.
+// Runs starting at even places are found by adding their first bit: the
+// carry clears them.
 inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
   constexpr std::uint64_t kEven = 0x5555555555555555ull;
   std::uint64_t run_starts = leads & ~(leads << 1);

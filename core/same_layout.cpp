@@ -233,8 +233,8 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return in_a & in_b;
 }
 
-// Lanes whose byte, if it is above 0x80 as every byte that leads is, has
-// twins: looked up by its low seven bits in one step.
+// Lanes whose byte has twins, for bytes above 0x80, as every lead byte is:
+// looked up by its low seven bits in one step.
 [[gnu::target("avx512bw,avx512vbmi")]] inline std::uint64_t LeadsWithTwins(__m512i bytes) {
   alignas(64) static const auto kTable = [] {
     std::array<unsigned char, 128> table{};

@@ -6,18 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-
-#include "byte_ranges.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "byte_ranges.h"
+#include "processor.h"
 
 namespace verify::cp932 {
 namespace {
@@ -150,16 +144,11 @@ ByteKinds KindsOneByOne(const unsigned char* data) {
 #endif
 
 #if defined(__x86_64__)
-[[gnu::target("avx512bw")]] std::uint64_t InRange512(__m512i v, int low, int high) {
-  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(low))),
-                                _mm512_set1_epi8(static_cast<char>(high - low)));
-}
-
-[[gnu::target("avx512bw")]] ByteKinds KindsAvx512(const unsigned char* data) {
+[[WITH_BYTE_MASKS]] ByteKinds KindsAvx512(const unsigned char* data) {
   __m512i v = _mm512_loadu_si512(data);
   ByteKinds kinds;
-  kinds.leads = InRange512(v, 0x81, 0x9F) | InRange512(v, 0xE0, 0xFC);
-  kinds.can_trail = InRange512(v, 0x40, 0xFC) & ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
+  kinds.leads = byte_ranges::Leads(v);
+  kinds.can_trail = byte_ranges::CanTrail(v);
   kinds.line_ends = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
                     _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
   return kinds;
@@ -174,8 +163,7 @@ std::vector<KindsFinder> KindsFindersHere() {
   finders.push_back(KindsSse2);
 #endif
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw")) finders.push_back(KindsAvx512);
+  if (processor::HasByteMasks()) finders.push_back(KindsAvx512);
 #endif
   return finders;
 }

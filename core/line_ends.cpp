@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "processor.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -199,8 +201,8 @@ namespace {
 // front of a bare LF. Stops before 32 bytes with a bare CR in them, which
 // need an LF behind instead, or where fewer than 33 bytes are left; never
 // just after a CR. Returns the bytes consumed and sets `written`.
-[[gnu::target("avx512bw,avx512vl,avx512vbmi2,bmi2,popcnt")]] std::size_t CopyLfLinesWide(
-    const unsigned char* data, std::size_t size, unsigned char* out, std::size_t& written) {
+[[WITH_BYTE_PACKING]] std::size_t CopyLfLinesWide(const unsigned char* data, std::size_t size,
+                                                  unsigned char* out, std::size_t& written) {
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   constexpr std::uint64_t kCrLanes = 0x5555555555555555ull;
@@ -233,20 +235,13 @@ namespace {
   return i;
 }
 
-bool CanCopyWide() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-         __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
-         __builtin_cpu_supports("popcnt");
-}
 #endif
 
 }  // namespace
 
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
 #if defined(__x86_64__)
-  static const bool wide = CanCopyWide();
-  if (wide) {
+  if (processor::PacksBytes()) {
     std::size_t written = 0;
     std::size_t consumed = CopyLfLinesWide(data, size, out, written);
     if (consumed > 0) {

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "processor.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -52,8 +54,7 @@ std::size_t MarkPlain(const same_layout::Chars& chars, unsigned char* out) {
 #if defined(__x86_64__)
 // Stars blended in at the differing characters' first bytes, and their
 // second bytes packed away, however many there are.
-[[gnu::target("avx512bw,avx512vbmi2,popcnt")]] std::size_t MarkWide(const same_layout::Chars& chars,
-                                                                    unsigned char* out) {
+[[WITH_BYTE_PACKING]] std::size_t MarkWide(const same_layout::Chars& chars, unsigned char* out) {
   std::uint64_t within = same_layout::Below(chars.size);
   __m512i bytes = _mm512_maskz_loadu_epi8(within, chars.a);
   __m512i marked = _mm512_mask_blend_epi8(chars.differing, bytes, _mm512_set1_epi8('*'));
@@ -68,10 +69,7 @@ std::size_t MarkPlain(const same_layout::Chars& chars, unsigned char* out) {
 std::vector<Marker> MarkersHere() {
   std::vector<Marker> markers = {MarkPlain};
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2")) {
-    markers.push_back(MarkWide);
-  }
+  if (processor::PacksBytes()) markers.push_back(MarkWide);
 #endif
   return markers;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "byte_ranges.h"
+#include "processor.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -132,7 +133,7 @@ Masks MasksSse2(const unsigned char* a, const unsigned char* b) {
 }
 
 std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
-  const ByteRanges ranges = TwinRanges();
+  const ByteRanges& ranges = TwinRanges();
   auto twins = [&](__m128i v) {
     __m128i in = _mm_setzero_si128();
     for (int r = 0; r < ranges.count; ++r) {
@@ -183,7 +184,7 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
 }
 
 [[gnu::target("avx2")]] std::uint64_t TwinsAvx2(const unsigned char* a, const unsigned char* b) {
-  const ByteRanges ranges = TwinRanges();
+  const ByteRanges& ranges = TwinRanges();
   std::uint64_t bits = 0;
   for (int part = 0; part < 2; ++part) {
     __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32 * part));
@@ -198,44 +199,38 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return bits;
 }
 
-[[gnu::target("avx512bw")]] std::uint64_t InRange512(__m512i v, int low, int high) {
-  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(low))),
-                                _mm512_set1_epi8(static_cast<char>(high - low)));
-}
-
-[[gnu::target("avx512bw")]] std::uint64_t Is512(__m512i v, char c) {
+[[WITH_BYTE_MASKS]] std::uint64_t Is512(__m512i v, char c) {
   return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));
 }
 
-[[gnu::target("avx512bw")]] Masks MasksAvx512(const unsigned char* a, const unsigned char* b) {
+[[WITH_BYTE_MASKS]] Masks MasksAvx512(const unsigned char* a, const unsigned char* b) {
   __m512i va = _mm512_loadu_si512(a);
   __m512i vb = _mm512_loadu_si512(b);
-  return {InRange512(va, 0x81, 0x9F) | InRange512(va, 0xE0, 0xFC),
-          InRange512(vb, 0x81, 0x9F) | InRange512(vb, 0xE0, 0xFC),
-          InRange512(va, 0x40, 0xFC) & ~Is512(va, 0x7F),
-          InRange512(vb, 0x40, 0xFC) & ~Is512(vb, 0x7F),
+  return {byte_ranges::Leads(va),
+          byte_ranges::Leads(vb),
+          byte_ranges::CanTrail(va),
+          byte_ranges::CanTrail(vb),
           Is512(va, '\r'),
           Is512(va, '\n'),
           Is512(vb, '\r') | Is512(vb, '\n'),
           _mm512_cmpeq_epi8_mask(va, vb)};
 }
 
-[[gnu::target("avx512bw")]] std::uint64_t TwinsAvx512(const unsigned char* a,
-                                                      const unsigned char* b) {
-  const ByteRanges ranges = TwinRanges();
+[[WITH_BYTE_MASKS]] std::uint64_t TwinsAvx512(const unsigned char* a, const unsigned char* b) {
+  const ByteRanges& ranges = TwinRanges();
   __m512i va = _mm512_loadu_si512(a);
   __m512i vb = _mm512_loadu_si512(b);
   std::uint64_t in_a = 0, in_b = 0;
   for (int r = 0; r < ranges.count; ++r) {
-    in_a |= InRange512(va, ranges.low[r], ranges.high[r]);
-    in_b |= InRange512(vb, ranges.low[r], ranges.high[r]);
+    in_a |= InRange(va, ranges.low[r], ranges.high[r]);
+    in_b |= InRange(vb, ranges.low[r], ranges.high[r]);
   }
   return in_a & in_b;
 }
 
 // Lanes whose byte has twins, for bytes above 0x80, as every lead byte is:
 // looked up by its low seven bits in one step.
-[[gnu::target("avx512bw,avx512vbmi")]] inline std::uint64_t LeadsWithTwins(__m512i bytes) {
+[[WITH_BYTE_PACKING]] inline std::uint64_t LeadsWithTwins(__m512i bytes) {
   alignas(64) static const auto kTable = [] {
     std::array<unsigned char, 128> table{};
     for (int b = 0; b < 128; ++b) table[b] = cp932::TwinFirstBytes()[0x80 + b] ? 0xFF : 0;
@@ -247,25 +242,23 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
 }
 
 // As TwinsAvx512, where the processor can look bytes up in a table.
-[[gnu::target("avx512bw,avx512vbmi")]] std::uint64_t TwinsVbmi(const unsigned char* a,
-                                                               const unsigned char* b) {
+[[WITH_BYTE_PACKING]] std::uint64_t TwinsVbmi(const unsigned char* a, const unsigned char* b) {
   __m512i va = _mm512_loadu_si512(a);
   __m512i vb = _mm512_loadu_si512(b);
   return LeadsWithTwins(va) & LeadsWithTwins(vb) & _mm512_movepi8_mask(_mm512_and_si512(va, vb));
 }
 
 // The bytes at `places`, one after another from lane 0.
-[[gnu::target("avx512bw,avx512vbmi2")]] inline __m512i Packed(const unsigned char* data,
-                                                              std::uint64_t places) {
+[[WITH_BYTE_PACKING]] inline __m512i Packed(const unsigned char* data, std::uint64_t places) {
   return _mm512_maskz_compress_epi8(places, _mm512_loadu_si512(data));
 }
 
 // The first and second bytes of each character packed into the lanes of
 // their order, both files alike, so that pairs compare lane by lane; the
 // lanes go back to File A's places by a deposit of their bits.
-[[gnu::target("avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")]] Pairs PairWide(
-    const unsigned char* a, const unsigned char* b, std::uint64_t starts_a, std::uint64_t starts_b,
-    std::uint64_t trails_a, std::uint64_t trails_b) {
+[[WITH_BYTE_PACKING]] Pairs PairWide(const unsigned char* a, const unsigned char* b,
+                                     std::uint64_t starts_a, std::uint64_t starts_b,
+                                     std::uint64_t trails_a, std::uint64_t trails_b) {
   int count_a = __builtin_popcountll(starts_a), count_b = __builtin_popcountll(starts_b);
   int count = std::min(count_a, count_b);
   std::uint64_t lanes = count == 64 ? ~0ull : (1ull << count) - 1;
@@ -303,11 +296,7 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
 std::vector<PairFinder> PairFindersHere() {
   std::vector<PairFinder> finders = {PairOneByOne};
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
-      __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2")) {
-    finders.push_back(PairWide);
-  }
+  if (processor::PacksBytes()) finders.push_back(PairWide);
 #endif
   return finders;
 }
@@ -320,10 +309,8 @@ std::vector<MaskFinder> FindersHere() {
   __builtin_cpu_init();
   finders.push_back({MasksSse2, TwinsSse2});
   if (__builtin_cpu_supports("avx2")) finders.push_back({MasksAvx2, TwinsAvx2});
-  if (__builtin_cpu_supports("avx512bw")) finders.push_back({MasksAvx512, TwinsAvx512});
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) {
-    finders.push_back({MasksAvx512, TwinsVbmi});
-  }
+  if (processor::HasByteMasks()) finders.push_back({MasksAvx512, TwinsAvx512});
+  if (processor::PacksBytes()) finders.push_back({MasksAvx512, TwinsVbmi});
 #endif
   return finders;
 }

@@ -1,0 +1,20 @@
+// What the processor offers beyond the plain x86-64 target, for the few loops
+// that have a way of their own for it. Each set is named once, for the
+// target attribute of the functions that use it and for the question asked
+// of the processor before they are chosen, so that the two cannot drift apart.
+#pragma once
+
+// 64-byte vectors with a mask bit for each byte.
+#define WITH_BYTE_MASKS gnu::target("avx512bw")
+// And bytes packed by a mask, looked up in a 128-byte table, and bits
+// deposited into places and extracted from them.
+#define WITH_BYTE_PACKING gnu::target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt")
+
+namespace verify::processor {
+
+// Whether functions WITH_BYTE_MASKS can run here.
+bool HasByteMasks();
+// Whether functions WITH_BYTE_PACKING can run here.
+bool PacksBytes();
+
+}  // namespace verify::processor

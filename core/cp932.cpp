@@ -242,7 +242,8 @@ WITH_POPCNT_WHERE_PRESENT LineRest CountCharsToLineEnd(std::string_view bytes) {
       block = tail;
     }
     detail::ByteKinds kinds = detail::kWidestKinds(block);
-    std::uint64_t starts = ~(SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed);
+    std::uint64_t trails = SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed;
+    std::uint64_t starts = ~trails;
     if (kinds.line_ends != 0 || last) {
       std::size_t end =
           kinds.line_ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(kinds.line_ends)) : left;
@@ -251,7 +252,7 @@ WITH_POPCNT_WHERE_PRESENT LineRest CountCharsToLineEnd(std::string_view bytes) {
               at + end};
     }
     chars += static_cast<std::size_t>(__builtin_popcountll(starts));
-    passed = (kinds.leads & starts) >> 63 && IsTrailByte(block[64]) ? 1 : 0;
+    passed = GoesOnPast64(kinds.leads, trails, block[64]) ? 1 : 0;
   }
 }
 

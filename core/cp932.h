@@ -139,6 +139,12 @@ inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
   return inner | (after_odd_runs & can_trail);
 }
 
+// Whether the character that begins at the last of 64 bytes, whose second
+// bytes are `second_bytes`, takes `next`, the byte after them, as its own.
+inline bool GoesOnPast64(std::uint64_t leads, std::uint64_t second_bytes, unsigned char next) {
+  return (leads & ~second_bytes) >> 63 && IsTrailByte(next);
+}
+
 // UTF-8 to code page 932; what the code page cannot represent, and bytes
 // that are not UTF-8, become "?".
 std::string Encode(std::string_view utf8);

@@ -363,8 +363,7 @@ class Walk {
   static std::size_t WholeCharsBefore(const unsigned char* data, std::uint64_t ends,
                                       std::uint64_t leads, std::uint64_t trails) {
     if (ends != 0) return static_cast<std::size_t>(__builtin_ctzll(ends));
-    bool goes_on = (leads & ~trails) >> 63 && cp932::IsTrailByte(data[64]);
-    return goes_on ? 63 : 64;
+    return cp932::GoesOnPast64(leads, trails, data[64]) ? 63 : 64;
   }
 
   // The character at `data`, without a branch on its size.

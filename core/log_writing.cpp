@@ -121,8 +121,7 @@ class ColumnLogEntries {
 // size, which an entry's room takes: every entry has several.
 class EntryText {
  public:
-  // More than the longest: the line prefix, two numbers of 20 digits and 12
-  // bytes of text. Three of them and the rest of an entry fit its room.
+  // Enough for every text of an entry, as asserted where they are made.
   static constexpr std::size_t kMost = 64;
 
   explicit EntryText(std::string_view text) : size_(std::min(text.size(), kMost)) {
@@ -226,6 +225,13 @@ class DifferenceEntries {
 
   LogLines& log_;
   int case_lines_;
+  // Each text fits an EntryText, being no longer in code page 932 than in
+  // UTF-8; an entry of three of them, a number and two characters fits its room.
+  static_assert(2 * LogLines::kDigitsRoom + texts::kEntryLine.size() + texts::kEntryCase.size() <=
+                EntryText::kMost);
+  static_assert(texts::kEntryColumn.size() + 2 + texts::kEntryValueA.size() <= EntryText::kMost);
+  static_assert(texts::kEntryValueB.size() <= EntryText::kMost);
+  static_assert(3 * EntryText::kMost + LogLines::kDigitsRoom + 2 * 2 + 4 <= LogLines::kEntryRoom);
   // The fixed texts of an entry, encoded once; "\r\n" and value A's label
   // follow the column.
   const std::string line_ = cp932::Encode(texts::kEntryLine);

@@ -113,8 +113,8 @@ inline Block Find(const unsigned char* a, const unsigned char* b, std::size_t fi
     block.parts = true;
   } else {
     // Whether the character or the line end at 63 goes on at 64, in each file.
-    bool goes_on_a = (m.leads_a & ~trails) >> 63 && cp932::IsTrailByte(a[64]);
-    bool goes_on_b = (m.leads_b & ~trails_b) >> 63 && cp932::IsTrailByte(b[64]);
+    bool goes_on_a = cp932::GoesOnPast64(m.leads_a, trails, a[64]);
+    bool goes_on_b = cp932::GoesOnPast64(m.leads_b, trails_b, b[64]);
     bool cr_lf_a = a[63] == '\r' && a[64] == '\n';
     bool cr_lf_b = b[63] == '\r' && b[64] == '\n';
     block.parts = goes_on_a != goes_on_b || cr_lf_a != cr_lf_b;

@@ -7,8 +7,9 @@
 namespace verify {
 namespace {
 
-// Only whether some pair of lines differs in length; the log of which ones
-// is made again if the operator saves it.
+// Only whether some pair of lines differs in length, so that the first pair
+// that does settles it; the log of which ones is made again if the operator
+// saves it.
 class LengthCheck {
  public:
   static constexpr bool kLengthsOnly = true;
@@ -16,6 +17,7 @@ class LengthCheck {
   void Equal(std::string_view) {}
   void LengthsDiffer() { lengths_differ = true; }
   void LineEnd() {}
+  bool Settled() const { return lengths_differ; }
 
   bool lengths_differ = false;
 };

@@ -140,20 +140,20 @@ void InputFile::SkipToLineEnd() {
 }
 
 LineNumber InputFile::CountRemainingLines() {
-  LineNumber lines = 0;
-  bool after_cr = false;
-  unsigned char last = '\n';
-  while (Fill(kBlockSize) > 0) {
-    const unsigned char* data = buffer_.get() + begin_;
-    std::size_t size = end_ - begin_;
-    lines += CountLineEnds(data, size, after_cr).line_ends;
-    last = data[size - 1];
-    after_cr = last == '\r';
-    Consume(size);
-  }
-  // A last line without a line end is a line all the same.
-  if (last != '\n' && last != '\r') ++lines;
-  return lines;
+  LineCounter counter(false);
+  while (counter.CountBlock(*this)) continue;
+  return counter.lines();
+}
+
+bool LineCounter::CountBlock(InputFile& file) {
+  std::size_t size = file.Fill(InputFile::kBlockSize);
+  if (size == 0) return false;
+  const auto* data = reinterpret_cast<const unsigned char*>(file.Window().data());
+  line_ends_ += CountLineEnds(data, size, after_cr_).line_ends;
+  after_cr_ = data[size - 1] == '\r';
+  line_open_ = data[size - 1] != '\n' && !after_cr_;
+  file.Consume(size);
+  return true;
 }
 
 }  // namespace verify

@@ -114,4 +114,23 @@ class InputFile {
   bool eof_ = false;
 };
 
+// Counts the lines of a file from where it stands, a block at a time, so
+// that a caller can do other work between blocks.
+class LineCounter {
+ public:
+  // `within_line`: the file stands inside a line, which counts whether it
+  // ends or not.
+  explicit LineCounter(bool within_line) : line_open_(within_line) {}
+
+  // Counts and consumes the next block of `file`; false at its end.
+  bool CountBlock(InputFile& file);
+  // The lines counted so far; a last line without a line end is a line all the same.
+  LineNumber lines() const { return line_ends_ + (line_open_ ? 1 : 0); }
+
+ private:
+  LineNumber line_ends_ = 0;
+  bool after_cr_ = false;
+  bool line_open_;
+};
+
 }  // namespace verify

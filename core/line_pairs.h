@@ -34,6 +34,9 @@ namespace verify {
 //                                        // (without kLengthsOnly only where File B's
 //                                        // line is the longer)
 //   void LineEnd();                      // a line pair ends outside the bytes of Equal
+//   bool Settled() const;                // optional: true once nothing further can change
+//                                        // what the visitor makes of the walk; the
+//                                        // rest is then only read through
 // Each line ends either within Equal or with LineEnd, so that line numbers
 // can be counted from them.
 
@@ -64,6 +67,9 @@ class Walk {
   void Run() {
     for (;;) {
       pacer_.Step(a_.consumed());
+      if constexpr (requires { visitor_.Settled(); }) {
+        if (visitor_.Settled()) return ReadThroughCountingLines();
+      }
       std::size_t size_a = a_.Fill(kMinWindow);
       std::size_t size_b = b_.Fill(kMinWindow);
       if (at_line_start_ && size_a == 0) return;  // File B's further lines are not read
@@ -77,6 +83,21 @@ class Walk {
 
  private:
   using Next = InputFile::Next;
+
+  // Reads the rest of both files without pairing their lines, only counting
+  // them: File B is to have a line for each of File A's, and no more, as
+  // the line counts found. Both stand in the same pair of lines.
+  void ReadThroughCountingLines() {
+    LineCounter lines_a(!at_line_start_), lines_b(!at_line_start_);
+    for (bool more_a = true, more_b = true; more_a || more_b;) {
+      pacer_.Step(a_.consumed());
+      more_a = more_a && lines_a.CountBlock(a_);
+      more_b = more_b && lines_b.CountBlock(b_);
+    }
+    if (lines_a.lines() != lines_b.lines()) {
+      throw FileError(FileError::Kind::Changed, b_.role(), b_.path());
+    }
+  }
 
   // Passes on the bytes that agree from here, and line ends of different
   // kinds, which are not content, as File A's; false when there are none,

@@ -125,6 +125,39 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
   }
 }
 
+// Once one pair of lines differs in length the rest is only counted in
+// lines, which still have to agree: File B changed otherwise.
+TEST_F(Stages, LinesAfterLengthsDifferAreStillCounted) {
+  struct Row {
+    const char* name;
+    std::string a, b;
+    bool changed;
+  };
+  const Row rows[] = {
+      {"as many lines", "ab\r\ncd\r\nef", "abc\ncd\r\ne\r", false},
+      {"the last line ends the file in one only", "ab\r\ncd\r\n", "ab\r\ncde", false},
+      {"the last line missing", "ab\r\ncd\r\nef\r\n", "abc\r\ncd\r\n", true},
+      {"a line more in File B", "ab\r\ncd\r\n", "abc\r\ncd\r\nef\r\n", true},
+      {"File B ending in the line that differs", "ab\r\ncdef\r\ngh\r\n", "ab\r\ncd", true},
+  };
+  for (const Row& row : rows) {
+    Harness fresh;
+    TempFolder files;
+    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), files.Write("b.txt", row.b));
+    fresh.ui.answers = {Answer::Cancel};
+    EXPECT_THROW(CheckColumnCounts(fresh.run), ProgramEnded) << row.name;
+    std::vector<std::string> messages = fresh.ui.Messages();
+    ASSERT_FALSE(messages.empty()) << row.name;
+    EXPECT_EQ(messages[0], row.changed
+                               ? RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
+                                                 texts::kFileChanged)
+                               : RecordedMessage(MessageStyle::Warning, texts::kColumnCheckTitle,
+                                                 texts::kColumnsDiffer))
+        << row.name;
+    EXPECT_FALSE(fresh.run.files.AnyOpen()) << row.name;
+  }
+}
+
 TEST_F(Stages, FirstLineAndEmptyLinesAreCounted) {
   Prepare("a\r\n\r\n\r\nxy\r\n", "ab\r\n\r\n\r\nx\r\n");
   h.ui.answers = {Answer::Cancel};

@@ -11,6 +11,8 @@
 //   everyline  as same, every line differing in one character
 //   wrong      as same, every character differing (File B is the wrong file)
 //   wrong_mixed  as wrong, File B's characters one or two bytes whatever File A's are
+//   other      as wrong_mixed, File B's lines of other lengths (File B is another
+//              file; the column check ends the run)
 //   crlf_lf    as same, File B with LF line ends
 //   long_same  lines of 1,000,000 characters, identical
 //   long_diff  lines of 1,000,000 characters, each differing in one character
@@ -43,7 +45,8 @@ struct Shape {
   const char* line_end_b;
   unsigned differing_per_mille;  // lines with one character changed
   bool every_char_differs;
-  bool widths_differ = false;  // File B's differing characters of any width
+  bool widths_differ = false;   // File B's differing characters of any width
+  bool lengths_differ = false;  // File B's lines of lengths of their own
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -54,6 +57,7 @@ constexpr Shape kShapes[] = {
     {"everyline", 40, 120, "\r\n", "\r\n", 1000, false},
     {"wrong", 40, 120, "\r\n", "\r\n", 0, true},
     {"wrong_mixed", 40, 120, "\r\n", "\r\n", 0, true, true},
+    {"other", 40, 120, "\r\n", "\r\n", 0, true, true, true},
     {"crlf_lf", 40, 120, "\r\n", "\n", 0, false},
     {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
     {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
@@ -116,6 +120,10 @@ class PairWriter {
     written_ += a_bytes_.size() - at;
     if (a_bytes_.size() >= kChunk) Flush();
   }
+  // Appends characters to File B alone.
+  void CharsOfBOnly(Random& random, std::uint64_t chars) {
+    for (std::uint64_t c = 0; c < chars; ++c) AppendChar(b_bytes_, random);
+  }
   void LineEnd(const char* a, const char* b) {
     a_bytes_ += a;
     b_bytes_ += b;
@@ -167,6 +175,8 @@ int main(int argc, char** argv) {
     for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
       pair.Char(random, shape->every_char_differs || c == changed, shape->widths_differ);
     }
+    // Up to a line's width more, so that the lengths nearly always part.
+    if (shape->lengths_differ) pair.CharsOfBOnly(random, random.Below(shape->max_chars));
     pair.LineEnd(shape->line_end_a, shape->line_end_b);
   }
   pair.Flush();

@@ -29,7 +29,7 @@ sizes=("$@")
 runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
-read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed crlf_lf long_same long_diff one_line lf_same short_lf}"
+read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed other crlf_lf long_same long_diff one_line lf_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
   sudo=""
@@ -70,9 +70,11 @@ time_cmp() {
   { time cmp -l "$1" "$2" | cat >/dev/null; } 2>&1
 }
 
-# "min median max" of the numbers on stdin, to two places.
+# "min median max" of the numbers on stdin, to two places; "-" for a stage
+# that did not run.
 spread() {
-  sort -g | awk '{ v[NR] = $1 } END {
+  sort -g | awk '$1 == "-" { print "-"; done = 1; exit } { v[NR] = $1 } END {
+    if (done) exit
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%.2f/%.2f/%.2f", v[1], m, v[NR] }'
 }
@@ -92,18 +94,23 @@ for mb in "${sizes[@]}"; do
       t_cmp=$(time_cmp "$base_a" "$base_b")
       cmp_times+=("$t_cmp")
       [ "$old_cmp_out" = yes ] || rm -f "$data/cmp_out.txt"
-      if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" all "$a" "$b" >"$data/.stages" 2>/dev/null; then
+      # A stage that ends the program is timed all the same, as where the
+      # column check finds lengths that differ; the run is void only where
+      # no stage was timed.
+      /usr/bin/time -o "$data/.time" -f '%M' "$bench" all "$a" "$b" >"$data/.stages" 2>"$data/.messages" || true
+      if ! grep -q ' s$' "$data/.stages"; then
         ended=yes
         break
       fi
-      rss=$(tail -1 "$data/.time")
+      rss=$(grep -E '^[0-9]+$' "$data/.time" | tail -1)
       [ "$rss" -gt "$peak" ] && peak=$rss
       ratios+=("$(awk -v c="$t_cmp" '$3 == "s" { t[$1] = $2; sum += $2 }
-        END { print t["lines"] / c, t["columns"] / c, t["data"] / c, sum / c }' "$data/.stages")")
+        function ratio(stage) { return stage in t ? t[stage] / c : "-" }
+        END { print ratio("lines"), ratio("columns"), ratio("data"), sum / c }' "$data/.stages")")
     done
     row=$(printf '%-5s %-10s' "$mb" "$shape")
     if [ -n "$ended" ]; then
-      echo "$row  the program would end: $(tail -1 "$data/.stages")"
+      echo "$row  the program would end: $(tail -2 "$data/.messages" | head -1)"
       continue
     fi
     row+=$(printf ' %6.3f' "$(printf '%s\n' "${cmp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')")
@@ -115,7 +122,8 @@ for mb in "${sizes[@]}"; do
 done
 echo "cmp: median seconds of one cmp -l of the identical pair of that size, run before each stage run."
 echo "Stages: ratio to that cmp in the same run, min/median/max of $runs runs; all: the three"
-echo "stages in one process (marked copy written, no log saved). peakMiB: largest resident set."
+echo "stages in one process (marked copy written, no log saved), or as many as ran: -, a stage"
+echo "after one that ends the run. peakMiB: largest resident set."
 echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before replaced" || echo "made anew, none there before")."
 
 [ ${#save_shapes[@]} -gt 0 ] || exit 0

@@ -37,13 +37,23 @@ void PrintMessages(QuietServices& ui) {
   ui.messages.clear();
 }
 
+// A stage that ends the program, as the column check does where lengths
+// differ, is timed too; the stages after it do not run.
 template <typename Stage>
 void Time(const char* name, QuietServices& ui, Stage stage) {
   auto start = std::chrono::steady_clock::now();
-  stage();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  PrintMessages(ui);
-  std::printf("%-8s %.3f s\n", name, took.count());
+  auto print = [&] {
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    PrintMessages(ui);
+    std::printf("%-8s %.3f s\n", name, took.count());
+  };
+  try {
+    stage();
+  } catch (const ProgramEnded&) {
+    print();
+    throw;
+  }
+  print();
 }
 
 int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* a, const char* b,
@@ -92,7 +102,6 @@ int main(int argc, char** argv) {
   try {
     return Run(run, ui, which, argv[2], argv[3], save ? argv[4] : nullptr);
   } catch (const ProgramEnded&) {
-    // A stage that ends the program makes the measurement void.
     PrintMessages(ui);
     std::fputs("the program would end here\n", stderr);
     return 2;

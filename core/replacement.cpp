@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "output_file.h"
 #include "paths.h"
@@ -47,6 +49,23 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
     if (error_number != EEXIST) break;
   }
   return nullptr;
+}
+
+// Removes the name of an old file that nothing else names, without waiting
+// for its pages to be freed: for a large marked copy that takes as long as a
+// good part of the comparison, and it happens only once the last descriptor
+// of the file is closed. So one is held while the name goes, and closed in a
+// thread of its own. Outside the Io seam: a failure here only means waiting
+// as before, and a killed run closes the descriptor all the same.
+void RemoveWithoutWaiting(Io& io, const char* name) {
+  int held = ::open(name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  io.Unlink(name);
+  if (held < 0) return;
+  try {
+    std::thread([held] { ::close(held); }).detach();
+  } catch (const std::system_error&) {
+    ::close(held);  // no thread to be had: freed here
+  }
 }
 
 // Closes a file let go once the content has moved elsewhere, and removes its name.
@@ -214,7 +233,7 @@ int OutputFile::PutInPlace(const std::string& beside) {
     // marked copy. The old file, now under the name beside, then goes; its
     // removal needs no permission that the exchange did not.
     if (io_.Rename(from, to, RENAME_EXCHANGE) == 0) {
-      io_.Unlink(from);
+      RemoveWithoutWaiting(io_, from);
       return 0;
     }
     // ENOENT: the old file went meanwhile.

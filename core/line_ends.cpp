@@ -120,11 +120,34 @@ std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
   return i;
 }
 
+#if defined(__x86_64__)
+// As the loop of FindBareLineEnd, 64 bytes at a time from `i` (at least 1):
+// where one is among them, or where fewer are left than a step reads.
+[[WITH_BYTE_MASKS]] std::size_t SkipToBareLineEndWide(const unsigned char* data, std::size_t size,
+                                                      std::size_t i) {
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i lf = _mm512_set1_epi8('\n');
+  for (; size - i >= 65; i += 64) {
+    __m512i here = _mm512_loadu_si512(data + i);
+    std::uint64_t bare_lf = _mm512_cmpeq_epi8_mask(here, lf) &
+                            ~_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i - 1), cr);
+    std::uint64_t bare_cr = _mm512_cmpeq_epi8_mask(here, cr) &
+                            ~_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i + 1), lf);
+    if ((bare_lf | bare_cr) != 0) break;
+  }
+  return i;
+}
+#endif
+
 std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
   std::size_t i = 0;
   for (; i < std::min<std::size_t>(size, 1); ++i) {
     if (IsBareLineEnd(data, size, i)) return i;
   }
+#if defined(__x86_64__)
+  // Equal stretches of marked copies pass through here whole.
+  if (processor::HasByteMasks()) i = SkipToBareLineEndWide(data, size, i);
+#endif
 #if defined(__SSE2__)
   for (; size - i >= 17; i += 16) {
     if (unsigned mask = BareLineEndMask(data + i)) return i + __builtin_ctz(mask);

@@ -41,7 +41,7 @@ TEST(BareLineEnds, BareLineEndsFoundAndMadeCrLfAtEveryOffset) {
                                 "\r",   "x",    "\x82\xa0", "abcdefghijklmnopq"};
   for (int round = 0; round < 4000; ++round) {
     std::string bytes;
-    std::size_t target = random() % 90;
+    std::size_t target = random() % 300;
     while (bytes.size() < target) bytes += pieces[random() % std::size(pieces)];
     // A CR at the end and an LF at the start stand alone, as in the walk's bytes.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -16,7 +16,7 @@ OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted
     : io_(io), path_(std::move(path)), role_(role) {
   OpenReplacement(kNewFileMode & permitted);
   buffer_ = MakeAlignedBuffer(kBufferSize);
-  handed_buffer_ = MakeAlignedBuffer(kBufferSize);
+  for (int i = 0; i < kBuffersHanded; ++i) empty_.push_back(MakeAlignedBuffer(kBufferSize));
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -36,11 +36,14 @@ void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
 }
 
 void OutputFile::Flush() {
-  WaitForWriter();
-  std::swap(buffer_, handed_buffer_);
   {
-    std::lock_guard lock(mutex_);
-    handed_ = used_;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !empty_.empty() || failure_; });
+    // Kept: once writing failed, nothing more of the file may pass for whole.
+    if (failure_) std::rethrow_exception(failure_);
+    handed_.push_back({std::move(buffer_), used_});
+    buffer_ = std::move(empty_.back());
+    empty_.pop_back();
   }
   used_ = 0;
   changed_.notify_all();
@@ -50,27 +53,31 @@ void OutputFile::Flush() {
 void OutputFile::WriteHandedBuffers() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return handed_ > 0 || stopping_; });
-    if (handed_ == 0) return;
-    std::size_t size = handed_;
+    changed_.wait(lock, [this] { return !handed_.empty() || stopping_; });
+    if (handed_.empty()) return;
+    // Stays first while it is written; the others are only added behind it.
+    Handed& next = handed_.front();
+    bool failed = failure_ != nullptr;
     lock.unlock();
     std::exception_ptr failure;
-    try {
-      WriteAll(handed_buffer_.get(), size);
-    } catch (...) {
-      failure = std::current_exception();
+    if (!failed) {
+      try {
+        WriteAll(next.buffer.get(), next.size);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
     lock.lock();
     if (failure) failure_ = failure;
-    handed_ = 0;
+    empty_.push_back(std::move(next.buffer));
+    handed_.pop_front();
     changed_.notify_all();
   }
 }
 
 void OutputFile::WaitForWriter() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return handed_ == 0; });
-  // Kept: once writing failed, nothing more of the file may pass for whole.
+  changed_.wait(lock, [this] { return handed_.empty(); });
   if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -81,7 +88,7 @@ void OutputFile::StopWriter() noexcept {
     stopping_ = true;
   }
   changed_.notify_all();
-  writer_.join();  // after the buffer in hand, if any, is written
+  writer_.join();  // after the buffers handed, if any, are written
 }
 
 void OutputFile::WriteLarge(std::string_view bytes) {

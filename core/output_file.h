@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "aligned_buffer.h"
 #include "file_error.h"
@@ -23,13 +25,16 @@
 namespace verify {
 
 // A file written through a large buffer, beside its target (unnamed where
-// the file system allows); Close gives it the target's name. A full buffer
-// is written out by a thread of the file's own while the next one fills, so
-// that the kernel's copying overlaps the comparison; its failure is thrown
+// the file system allows); Close gives it the target's name. Full buffers
+// are written out in turn by a thread of the file's own while the next one
+// fills, so that the kernel's copying overlaps the comparison; a few wait
+// their turn, since that copying is slow now and then. A failure is thrown
 // to the caller at the next full buffer or at Close.
 class OutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1u << 20;
+  // Full buffers being written out or waiting for it, while one fills.
+  static constexpr int kBuffersHanded = 3;
 
   // A file that this makes has no permission bits beyond `permitted` and the
   // umask; a replaced target's own mode, and its group where allowed, are kept.
@@ -87,7 +92,7 @@ class OutputFile {
   void Flush();
   void WriteAll(const unsigned char* data, std::size_t size);
   void WriteHandedBuffers();
-  // Waits until no buffer is being written; throws what the writing met.
+  // Waits until every full buffer is written out; throws what the writing met.
   void WaitForWriter();
   void StopWriter() noexcept;
 
@@ -102,13 +107,17 @@ class OutputFile {
   std::size_t used_ = 0;
   off_t written_ = 0;  // bytes written to the file
 
-  // While a buffer is handed to the writer, only the writer uses the members
-  // above but these three.
-  AlignedBuffer handed_buffer_;
+  // While buffers are handed to the writer, only the writer uses the
+  // members above but these three.
+  struct Handed {
+    AlignedBuffer buffer;
+    std::size_t size;
+  };
   std::thread writer_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t handed_ = 0;  // bytes of handed_buffer_ to write; 0 when none
+  std::deque<Handed> handed_;  // in the order to be written; the first one is being written
+  std::vector<AlignedBuffer> empty_;
   bool stopping_ = false;
   std::exception_ptr failure_;
 };

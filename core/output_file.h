@@ -34,7 +34,7 @@ class OutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1u << 20;
   // Full buffers being written out or waiting for it, while one fills.
-  static constexpr int kBuffersHanded = 3;
+  static constexpr int kBuffersHanded = 7;
 
   // A file that this makes has no permission bits beyond `permitted` and the
   // umask; a replaced target's own mode, and its group where allowed, are kept.

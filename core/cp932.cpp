@@ -144,7 +144,7 @@ ByteKinds KindsOneByOne(const unsigned char* data) {
 #endif
 
 #if defined(__x86_64__)
-[[WITH_BYTE_MASKS]] ByteKinds KindsAvx512(const unsigned char* data) {
+[[WITH_BYTE_MASKS]] inline ByteKinds KindsAvx512(const unsigned char* data) {
   __m512i v = _mm512_loadu_si512(data);
   ByteKinds kinds;
   kinds.leads = byte_ranges::Leads(v);
@@ -167,8 +167,6 @@ std::vector<KindsFinder> KindsFindersHere() {
 #endif
   return finders;
 }
-
-const KindsFinder kWidestKinds = KindsFindersHere().back();
 
 }  // namespace detail
 
@@ -223,37 +221,78 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
 #endif
 }
 
-WITH_POPCNT_WHERE_PRESENT LineRest CountCharsToLineEnd(std::string_view bytes) {
+namespace {
+
+// Inlined whole into each way below with its finder of kinds, so that the
+// loop runs with the processor's own instructions and makes no call for
+// each 64 bytes, as blocks of both files laid out alike are found.
+template <detail::ByteKinds (*Kinds)(const unsigned char*)>
+[[gnu::always_inline]] inline LineRest CountToLineEndWith(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  // 64 bytes at a time, as blocks of both files laid out alike are found.
-  std::size_t chars = 0;
+  std::size_t chars = 0, at = 0;
   std::uint64_t passed = 0;  // 1 where the character at 63 before goes on into these bytes
-  unsigned char tail[65];
-  for (std::size_t at = 0;; at += 64) {
-    const unsigned char* block = data + at;
-    const std::size_t left = size - at;
-    // The byte after the 64 tells whether the character at 63 goes on;
-    // fewer are padded with bytes that neither lead, trail nor end a line.
-    const bool last = left <= 64;
-    if (last) {
-      std::memset(tail, 0, sizeof tail);
-      std::memcpy(tail, block, left);
-      block = tail;
-    }
-    detail::ByteKinds kinds = detail::kWidestKinds(block);
+  // The byte after the 64 tells whether the character at 63 goes on.
+  for (; size - at > 64; at += 64) {
+    detail::ByteKinds kinds = Kinds(data + at);
     std::uint64_t trails = SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed;
-    std::uint64_t starts = ~trails;
-    if (kinds.line_ends != 0 || last) {
-      std::size_t end =
-          kinds.line_ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(kinds.line_ends)) : left;
-      std::uint64_t before_end = end >= 64 ? ~0ull : (1ull << end) - 1;
-      return {chars + static_cast<std::size_t>(__builtin_popcountll(starts & before_end)),
+    if (kinds.line_ends != 0) {
+      std::size_t end = static_cast<std::size_t>(__builtin_ctzll(kinds.line_ends));
+      return {chars + static_cast<std::size_t>(__builtin_popcountll(~trails & ((1ull << end) - 1))),
               at + end};
     }
-    chars += static_cast<std::size_t>(__builtin_popcountll(starts));
-    passed = GoesOnPast64(kinds.leads, trails, block[64]) ? 1 : 0;
+    chars += static_cast<std::size_t>(__builtin_popcountll(~trails));
+    // Without a branch on whether the last byte leads, which is as good as random.
+    passed = (kinds.leads & ~trails) >> 63 & kTrailBytes[data[at + 64]];
   }
+  // The last 64 or fewer apart, after the loop, whose vector constants a
+  // call to copy them would not keep; padded with bytes that neither lead,
+  // trail nor end a line.
+  unsigned char tail[65] = {};
+  const std::size_t left = size - at;
+  std::memcpy(tail, data + at, left);
+  detail::ByteKinds kinds = Kinds(tail);
+  std::uint64_t trails = SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed;
+  std::size_t end =
+      kinds.line_ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(kinds.line_ends)) : left;
+  std::uint64_t before_end = end >= 64 ? ~0ull : (1ull << end) - 1;
+  return {chars + static_cast<std::size_t>(__builtin_popcountll(~trails & before_end)), at + end};
+}
+
+#if defined(__SSE2__)
+WITH_POPCNT_WHERE_PRESENT LineRest CountToLineEndSse2(std::string_view bytes) {
+  return CountToLineEndWith<detail::KindsSse2>(bytes);
+}
+#else
+LineRest CountToLineEndOneByOne(std::string_view bytes) {
+  return CountToLineEndWith<detail::KindsOneByOne>(bytes);
+}
+#endif
+
+#if defined(__x86_64__)
+[[WITH_BYTE_MASKS, gnu::flatten]] LineRest CountToLineEndAvx512(std::string_view bytes) {
+  return CountToLineEndWith<detail::KindsAvx512>(bytes);
+}
+#endif
+
+using LineRestCounter = LineRest (*)(std::string_view bytes);
+
+LineRestCounter WidestLineRestCounter() {
+#if defined(__x86_64__)
+  if (processor::HasByteMasks()) return CountToLineEndAvx512;
+#endif
+#if defined(__SSE2__)
+  return CountToLineEndSse2;
+#else
+  return CountToLineEndOneByOne;
+#endif
+}
+
+}  // namespace
+
+LineRest CountCharsToLineEnd(std::string_view bytes) {
+  static const LineRestCounter widest = WidestLineRestCounter();
+  return widest(bytes);
 }
 
 std::string Encode(std::string_view utf8) {

@@ -116,8 +116,6 @@ struct ByteKinds {
   std::uint64_t leads = 0, can_trail = 0, line_ends = 0;
 };
 using KindsFinder = ByteKinds (*)(const unsigned char* data);
-// With the widest vectors the processor has, chosen once.
-extern const KindsFinder kWidestKinds;
 // Every finder this processor can run, the plain byte loop first.
 std::vector<KindsFinder> KindsFindersHere();
 }  // namespace detail

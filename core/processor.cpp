@@ -6,7 +6,7 @@ bool HasByteMasks() {
 #if defined(__x86_64__)
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") != 0;
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
   }();
   return has;
 #else

@@ -4,8 +4,8 @@
 // of the processor before they are chosen, so that the two cannot drift apart.
 #pragma once
 
-// 64-byte vectors with a mask bit for each byte.
-#define WITH_BYTE_MASKS gnu::target("avx512bw")
+// 64-byte vectors with a mask bit for each byte, and the bits counted.
+#define WITH_BYTE_MASKS gnu::target("avx512bw,popcnt")
 // And bytes packed by a mask, looked up in a 128-byte table, and bits
 // deposited into places and extracted from them.
 #define WITH_BYTE_PACKING gnu::target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt")

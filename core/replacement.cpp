@@ -51,22 +51,35 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
   return nullptr;
 }
 
-// Removes the name of an old file that nothing else names, without waiting
-// for its pages to be freed: for a large marked copy that takes as long as a
-// good part of the comparison, and it happens only once the last descriptor
-// of the file is closed. So one is held while the name goes, and closed in a
-// thread of its own. Outside the Io seam: a failure here only means waiting
-// as before, and a killed run closes the descriptor all the same.
-void RemoveWithoutWaiting(Io& io, const char* name) {
-  int held = ::open(name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  io.Unlink(name);
-  if (held < 0) return;
-  try {
-    std::thread([held] { ::close(held); }).detach();
-  } catch (const std::system_error&) {
-    ::close(held);  // no thread to be had: freed here
+// The file at a path, held by a descriptor so that removing its last name
+// does not wait for its pages to be freed: that happens only once the last
+// descriptor closes, takes as long as a good part of the comparison for a
+// large marked copy, and runs then in a thread of its own. Outside the Io
+// seam: without the descriptor a removal only waits as before, and a killed
+// run closes it all the same.
+class HeldForFreeing {
+ public:
+  explicit HeldForFreeing(const char* path) : fd_(::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+  ~HeldForFreeing() {
+    if (fd_ >= 0) ::close(fd_);
   }
-}
+  HeldForFreeing(const HeldForFreeing&) = delete;
+  HeldForFreeing& operator=(const HeldForFreeing&) = delete;
+
+  // Lets go of it in a thread of its own, once its name is gone.
+  void FreeElsewhere() {
+    if (fd_ < 0) return;
+    try {
+      std::thread([fd = fd_] { ::close(fd); }).detach();
+      fd_ = -1;
+    } catch (const std::system_error&) {
+      // No thread to be had: the destructor frees it here, as without holding it.
+    }
+  }
+
+ private:
+  int fd_;
+};
 
 // Closes a file let go once the content has moved elsewhere, and removes its name.
 struct LetGo {
@@ -231,9 +244,12 @@ int OutputFile::PutInPlace(const std::string& beside) {
     // Exchanged, not renamed over: ext4 writes a file out at once when it is
     // renamed over another, which stalls for as long as that takes on a large
     // marked copy. The old file, now under the name beside, then goes; its
-    // removal needs no permission that the exchange did not.
+    // removal needs no permission that the exchange did not. It is held from
+    // before the exchange, so that nothing comes between the two calls.
+    HeldForFreeing old_file(to);
     if (io_.Rename(from, to, RENAME_EXCHANGE) == 0) {
-      RemoveWithoutWaiting(io_, from);
+      io_.Unlink(from);
+      old_file.FreeElsewhere();
       return 0;
     }
     // ENOENT: the old file went meanwhile.

@@ -242,8 +242,7 @@ template <detail::ByteKinds (*Kinds)(const unsigned char*)>
               at + end};
     }
     chars += static_cast<std::size_t>(__builtin_popcountll(~trails));
-    // Without a branch on whether the last byte leads, which is as good as random.
-    passed = (kinds.leads & ~trails) >> 63 & kTrailBytes[data[at + 64]];
+    passed = GoesOnPast64(kinds.leads, trails, data[at + 64]) ? 1 : 0;
   }
   // The last 64 or fewer apart, after the loop, whose vector constants a
   // call to copy them would not keep; padded with bytes that neither lead,

@@ -139,8 +139,9 @@ inline std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t can_trail) {
 
 // Whether the character that begins at the last of 64 bytes, whose second
 // bytes are `second_bytes`, takes `next`, the byte after them, as its own.
+// Without a branch on whether that byte leads, which is as good as random.
 inline bool GoesOnPast64(std::uint64_t leads, std::uint64_t second_bytes, unsigned char next) {
-  return (leads & ~second_bytes) >> 63 && IsTrailByte(next);
+  return ((leads & ~second_bytes) >> 63 & kTrailBytes[next]) != 0;
 }
 
 // UTF-8 to code page 932; what the code page cannot represent, and bytes

@@ -20,7 +20,7 @@ bool PacksBytes() {
     __builtin_cpu_init();
     return HasByteMasks() && __builtin_cpu_supports("avx512vl") &&
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+           __builtin_cpu_supports("bmi2");
   }();
   return packs;
 #else

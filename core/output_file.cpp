@@ -122,7 +122,15 @@ void OutputFile::Close() {
 }
 
 void OutputFile::Discard() noexcept {
-  // Nothing of a discarded file is kept, so a failing call has nothing to report.
+  // Nothing of a discarded file is kept, so a failing call has nothing to
+  // report, and the full buffers behind the one being written are not written.
+  {
+    std::lock_guard lock(mutex_);
+    while (handed_.size() > 1) {
+      empty_.push_back(std::move(handed_.back().buffer));
+      handed_.pop_back();
+    }
+  }
   StopWriter();
   if (fd_ >= 0) {
     // An old file written over in part would mix two results; empty, it

@@ -1,70 +1,12 @@
-#include <algorithm>
-
 #include "comparison.h"
 #include "line_pairs.h"
+#include "marked_copy.h"
 #include "marked_copy_path.h"
-#include "marking.h"
+#include "parallel_marking.h"
 #include "run_failure.h"
 
 namespace verify {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-
-// Writes File A's bytes with every line end as CR LF: as they are up to the
-// first that is not, and from there copied straight into the output's
-// buffer, each bare line end made CR LF.
-void WriteWithCrLf(OutputFile& out, std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t as_is = FindBareLineEnd(data, bytes.size());
-  out.Write(bytes.substr(0, as_is));
-  constexpr std::size_t kPiece = 32u << 10;
-  for (std::size_t at = as_is; at < bytes.size();) {
-    // A piece ends after a line end, so that no CR LF is cut in two.
-    std::size_t end = std::min(bytes.size(), at + kPiece);
-    if (std::size_t cut = AfterLastLineEnd(data + at, end - at); end < bytes.size() && cut > 0) {
-      end = at + cut;
-      if (bytes[end - 1] == '\r' && bytes[end] == '\n') ++end;
-    }
-    out.Took(CopyWithCrLf(data + at, end - at, out.Room(2 * (end - at) + 16)));
-    at = end;
-  }
-}
-
-// Writes the marked copy and counts the line pairs that differ.
-class MarkedCopy {
- public:
-  static constexpr bool kLengthsOnly = false;
-
-  explicit MarkedCopy(OutputFile& out) : out_(out) {}
-
-  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
-  void Chars(const cp932::Char& a, const cp932::Char& b) {
-    if (cp932::SameChar(a, b)) {
-      out_.Write(a.view());
-    } else {
-      out_.Write("*");
-      line_differs_ = true;
-    }
-  }
-  void Paired(const same_layout::Chars& chars) {
-    line_differs_ |= chars.differing != 0;
-    out_.Took(marking::Write(chars, out_.Room(64)));
-  }
-  // A longer line of File B makes the pair unequal, though no column of File A differs.
-  void LengthsDiffer() { line_differs_ = true; }
-  void LineEnd() {
-    out_.Write(kLineEnd);
-    differing_lines += line_differs_;
-    line_differs_ = false;
-  }
-
-  LineNumber differing_lines = 0;
-
- private:
-  OutputFile& out_;
-  bool line_differs_ = false;
-};
 
 void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
@@ -74,13 +16,20 @@ void CompareAllLines(Comparison& run) {
   // no more readable than File A.
   files.OpenReplacement(state.OutPath, TextFiles::kOutput, FileRole::MarkedCopy,
                         state.FileASeen.mode);
-  MarkedCopy marked_copy(files.Output(TextFiles::kOutput));
+  OutputFile& out = files.Output(TextFiles::kOutput);
+  LineNumber differing_lines = 0;
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.
-  WalkInputs(run, marked_copy);
+  ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
+    differing_lines = ParallelMarking().Mark(a, b, out, pacer);
+    // Lines longer than a window, and a last line without a line end.
+    MarkedCopy<OutputFile> rest(out);
+    WalkLinePairs(a, b, rest, pacer);
+    differing_lines += rest.differing_lines;
+  });
   files.CloseFile(TextFiles::kOutput);
-  state.DiffLineCount = marked_copy.differing_lines;
-  state.DataMatch = marked_copy.differing_lines == 0;
+  state.DiffLineCount = differing_lines;
+  state.DataMatch = differing_lines == 0;
 }
 
 }  // namespace

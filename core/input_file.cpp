@@ -28,22 +28,23 @@ bool FileSnapshot::SameFileAndContent(const FileSnapshot& other) const {
 }
 
 InputFile::InputFile(Io& io, std::string path, FileRole role)
-    : io_(io), path_(std::move(path)), role_(role) {
+    : InputWindow(std::move(path), role), io_(io) {
   // Non-blocking, so that a named pipe is refused instead of waiting for a writer.
-  fd_ = io_.Open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-  if (fd_ < 0) throw FileError(FileError::Kind::Open, role_, path_, errno);
+  fd_ = io_.Open(this->path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+  if (fd_ < 0) throw FileError(FileError::Kind::Open, this->role(), this->path(), errno);
   struct stat info {};
   if (io_.Fstat(fd_, &info) != 0) {
     int error_number = errno;
     io_.Close(fd_);
-    throw FileError(FileError::Kind::Open, role_, path_, error_number);
+    throw FileError(FileError::Kind::Open, this->role(), this->path(), error_number);
   }
   if (!S_ISREG(info.st_mode)) {
     io_.Close(fd_);
-    throw FileError(FileError::Kind::NotRegular, role_, path_);
+    throw FileError(FileError::Kind::NotRegular, this->role(), this->path());
   }
   opened_ = FileSnapshot::Of(info);
   buffer_ = MakeAlignedBuffer(kCapacity);
+  data_ = buffer_.get();
 }
 
 InputFile::~InputFile() {
@@ -52,7 +53,7 @@ InputFile::~InputFile() {
 
 FileSnapshot InputFile::Now() {
   struct stat info {};
-  if (io_.Fstat(fd_, &info) != 0) throw FileError(FileError::Kind::Read, role_, path_, errno);
+  if (io_.Fstat(fd_, &info) != 0) throw FileError(FileError::Kind::Read, role(), path(), errno);
   return FileSnapshot::Of(info);
 }
 
@@ -69,7 +70,7 @@ std::size_t InputFile::Refill(std::size_t wanted) {
   std::size_t available = end_ - begin_;
   std::size_t read_at = (available + kPageSize - 1) / kPageSize * kPageSize;
   if (begin_ != read_at - available) {
-    std::memmove(buffer_.get() + read_at - available, buffer_.get() + begin_, available);
+    std::memmove(buffer_.get() + read_at - available, data_ + begin_, available);
     begin_ = read_at - available;
     end_ = read_at;
   }
@@ -79,7 +80,7 @@ std::size_t InputFile::Refill(std::size_t wanted) {
     ssize_t got = io_.Read(fd_, buffer_.get() + end_, kCapacity - end_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(FileError::Kind::Read, role_, path_, errno);
+      throw FileError(FileError::Kind::Read, role(), path(), errno);
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
@@ -89,25 +90,43 @@ std::size_t InputFile::Refill(std::size_t wanted) {
   return end_ - begin_;
 }
 
-bool InputFile::ConsumeLineEnd() {
+std::size_t InputFile::Give(std::size_t count, AlignedBuffer& into) {
+  std::size_t rest = end_ - begin_ - count;
+  if (count <= rest) {
+    std::memcpy(into.get(), data_ + begin_, count);
+    Consume(count);
+    return 0;
+  }
+  // Where Refill would move it.
+  std::size_t rest_at = (rest + kPageSize - 1) / kPageSize * kPageSize - rest;
+  std::memcpy(into.get() + rest_at, data_ + begin_ + count, rest);
+  std::size_t given_at = begin_;
+  std::swap(into, buffer_);
+  data_ = buffer_.get();
+  begin_ = rest_at;
+  end_ = rest_at + rest;
+  return given_at;
+}
+
+bool InputWindow::ConsumeLineEnd() {
   if (Fill(1) == 0) return false;
-  unsigned char b = buffer_[begin_];
+  unsigned char b = data_[begin_];
   if (b == '\n') {
     Consume(1);
     return true;
   }
   if (b != '\r') return false;
   Consume(1);
-  if (Fill(1) > 0 && buffer_[begin_] == '\n') Consume(1);
+  if (Fill(1) > 0 && data_[begin_] == '\n') Consume(1);
   return true;
 }
 
-void InputFile::ReadLine(std::string& line) {
-  if (AtEnd()) throw FileError(FileError::Kind::Changed, role_, path_);
+void InputWindow::ReadLine(std::string& line) {
+  if (AtEnd()) throw FileError(FileError::Kind::Changed, role(), path());
   line.clear();
   for (;;) {
     std::string_view window = Window();
-    std::size_t stop = FindLineEnd(buffer_.get() + begin_, window.size());
+    std::size_t stop = FindLineEnd(data_ + begin_, window.size());
     line.append(window.substr(0, stop));
     if (stop < window.size()) {
       Consume(stop);
@@ -119,10 +138,10 @@ void InputFile::ReadLine(std::string& line) {
   }
 }
 
-InputFile::Next InputFile::Peek(cp932::Char& c) {
+InputWindow::Next InputWindow::Peek(cp932::Char& c) {
   std::size_t available = Fill(2);
   if (available == 0) return Next::End;
-  const unsigned char* data = buffer_.get() + begin_;
+  const unsigned char* data = data_ + begin_;
   if (data[0] == '\r' || data[0] == '\n') return Next::LineEnd;
   c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
   c.bytes[0] = data[0];
@@ -130,22 +149,22 @@ InputFile::Next InputFile::Peek(cp932::Char& c) {
   return Next::Char;
 }
 
-void InputFile::SkipToLineEnd() {
-  while (Fill(kBlockSize) > 0) {
+void InputWindow::SkipToLineEnd() {
+  while (Fill(InputFile::kBlockSize) > 0) {
     std::size_t size = end_ - begin_;
-    std::size_t stop = FindLineEnd(buffer_.get() + begin_, size);
+    std::size_t stop = FindLineEnd(data_ + begin_, size);
     Consume(stop);
     if (stop < size) return;
   }
 }
 
-LineNumber InputFile::CountRemainingLines() {
+LineNumber InputWindow::CountRemainingLines() {
   LineCounter counter(false);
   while (counter.CountBlock(*this)) continue;
   return counter.lines();
 }
 
-bool LineCounter::CountBlock(InputFile& file) {
+bool LineCounter::CountBlock(InputWindow& file) {
   std::size_t size = file.Fill(InputFile::kBlockSize);
   if (size == 0) return false;
   const auto* data = reinterpret_cast<const unsigned char*>(file.Window().data());

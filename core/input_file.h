@@ -42,30 +42,18 @@ struct FileSnapshot {
   bool SameFileAndContent(const FileSnapshot& other) const;
 };
 
-// A regular file read in large blocks. The window is the part of the block
-// not consumed yet; Fill extends it.
-class InputFile {
+// Bytes of a file seen through a window: the part read and not consumed
+// yet, which Fill extends where more is to come.
+class InputWindow {
  public:
-  static constexpr std::size_t kBlockSize = 1u << 20;
-  // A block and the page that the unread rest of the last one moves into.
-  static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
-
-  InputFile(Io& io, std::string path, FileRole role);
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  InputWindow(std::string path, FileRole role) : path_(std::move(path)), role_(role) {}
+  virtual ~InputWindow() = default;
+  InputWindow(const InputWindow&) = delete;
+  InputWindow& operator=(const InputWindow&) = delete;
 
   const std::string& path() const { return path_; }
   FileRole role() const { return role_; }
-  Io& io() const { return io_; }
-  FileIdentity identity() const { return opened_.identity; }
-  // The file as it was when opened.
-  const FileSnapshot& opened() const { return opened_; }
-  // The file as it is now. Throws Read.
-  FileSnapshot Now();
-  // The size when opened, how many bytes of the file have been read into the
-  // buffer, and how many of those consumed.
-  std::uint64_t size() const { return static_cast<std::uint64_t>(opened_.size); }
+  // How many bytes have been read into the window, and how many of those consumed.
   std::uint64_t bytes_read() const { return read_; }
   std::uint64_t consumed() const { return read_ - (end_ - begin_); }
 
@@ -86,7 +74,7 @@ class InputFile {
   LineNumber CountRemainingLines();
 
   std::string_view Window() const {
-    return {reinterpret_cast<const char*>(buffer_.get() + begin_), end_ - begin_};
+    return {reinterpret_cast<const char*>(data_ + begin_), end_ - begin_};
   }
   // Makes at least `wanted` bytes available where the file has them; returns
   // how many are.
@@ -97,21 +85,70 @@ class InputFile {
   bool WindowReachesEnd() const { return eof_; }
   void Consume(std::size_t count) { begin_ += count; }
 
-  void Close() noexcept;
+ protected:
+  // Reads on; called only before the end.
+  virtual std::size_t Refill(std::size_t wanted) = 0;
 
- private:
-  std::size_t Refill(std::size_t wanted);
-
-  Io& io_;
-  std::string path_;
-  FileRole role_;
-  int fd_ = -1;
-  FileSnapshot opened_;
-  std::uint64_t read_ = 0;  // bytes read from the file into the buffer
-  AlignedBuffer buffer_;
+  const unsigned char* data_ = nullptr;
+  std::uint64_t read_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+
+ private:
+  std::string path_;
+  FileRole role_;
+};
+
+// A regular file read in large blocks.
+class InputFile final : public InputWindow {
+ public:
+  static constexpr std::size_t kBlockSize = 1u << 20;
+  // A block and the page that the unread rest of the last one moves into.
+  static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
+
+  InputFile(Io& io, std::string path, FileRole role);
+  ~InputFile() override;
+
+  Io& io() const { return io_; }
+  FileIdentity identity() const { return opened_.identity; }
+  // The file as it was when opened.
+  const FileSnapshot& opened() const { return opened_; }
+  // The file as it is now. Throws Read.
+  FileSnapshot Now();
+  // The size when opened.
+  std::uint64_t size() const { return static_cast<std::uint64_t>(opened_.size); }
+
+  // Moves the first `count` bytes of the window into `into`, a buffer of
+  // kCapacity, and consumes them; swaps `into` for the block that holds them
+  // instead where the rest of the window is the less to copy. Returns where
+  // they begin in `into`.
+  std::size_t Give(std::size_t count, AlignedBuffer& into);
+
+  void Close() noexcept;
+
+ private:
+  std::size_t Refill(std::size_t wanted) override;
+
+  Io& io_;
+  int fd_ = -1;
+  FileSnapshot opened_;
+  AlignedBuffer buffer_;
+};
+
+// Whole lines of a file read already, walked apart from the file.
+class InputChunk final : public InputWindow {
+ public:
+  InputChunk(const InputWindow& file, const unsigned char* bytes, std::size_t size)
+      : InputWindow(file.path(), file.role()) {
+    data_ = bytes;
+    end_ = size;
+    read_ = size;
+    eof_ = true;
+  }
+
+ private:
+  std::size_t Refill(std::size_t) override { return end_ - begin_; }
 };
 
 // Counts the lines of a file from where it stands, a block at a time, so
@@ -123,7 +160,7 @@ class LineCounter {
   explicit LineCounter(bool within_line) : line_open_(within_line) {}
 
   // Counts and consumes the next block of `file`; false at its end.
-  bool CountBlock(InputFile& file);
+  bool CountBlock(InputWindow& file);
   // The lines counted so far; a last line without a line end is a line all the same.
   LineNumber lines() const { return line_ends_ + (line_open_ ? 1 : 0); }
 

@@ -91,6 +91,38 @@ unsigned BareLineEndMask(const unsigned char* data) {
 
 bool IsLineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
 
+// Whether the byte at `data[at]`, before which there is one, is the last
+// byte of a line end: an LF, or a CR before no LF.
+bool EndsLineEnd(const unsigned char* data, std::size_t at) {
+  return data[at] == '\n' || (data[at] == '\r' && data[at + 1] != '\n');
+}
+
+#if defined(__x86_64__)
+// As CountLineEndsUpTo, 64 bytes at a time from `i`, while more than 64 are
+// left: counts them into `within` until the `most`-th, and then sets its end.
+[[WITH_BYTE_MASKS]] std::size_t CountLineEndsWide(const unsigned char* data, std::size_t size,
+                                                  std::int64_t most, LineEndsWithin& within,
+                                                  std::size_t i) {
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i lf = _mm512_set1_epi8('\n');
+  for (; size - i > 64; i += 64) {
+    std::uint64_t lfs = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i), lf);
+    std::uint64_t crs = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i), cr) &
+                        ~_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i + 1), lf);
+    std::uint64_t ends = lfs | crs;
+    auto count = static_cast<std::int64_t>(__builtin_popcountll(ends));
+    if (within.count + count >= most) {
+      for (std::int64_t skip = most - within.count - 1; skip > 0; --skip) ends &= ends - 1;
+      within.count = most;
+      within.end = i + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+      return size;
+    }
+    within.count += count;
+  }
+  return i;
+}
+#endif
+
 bool IsBareLineEnd(const unsigned char* data, std::size_t size, std::size_t at) {
   if (data[at] == '\n') return at == 0 || data[at - 1] != '\r';
   return data[at] == '\r' && (at + 1 == size || data[at + 1] != '\n');
@@ -138,6 +170,33 @@ std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
   return i;
 }
 #endif
+
+LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most) {
+  LineEndsWithin within;
+  if (size == 0 || most <= 0) return within;
+  std::size_t i = 0;
+#if defined(__x86_64__)
+  // The cuts between the parts of both files that are marked apart are found here.
+  if (processor::HasByteMasks()) {
+    i = CountLineEndsWide(data, size, most, within, i);
+    if (within.count == most) return within;
+    // Where the last one counted so far ends; a CR just before `i` whose LF
+    // follows is counted with that LF below.
+    within.end = AfterLastLineEnd(data, i);
+  }
+#endif
+  for (std::size_t last = size - 1; i < last && within.count < most; ++i) {
+    if (EndsLineEnd(data, i)) {
+      ++within.count;
+      within.end = i + 1;
+    }
+  }
+  if (within.count < most && i == size - 1 && data[i] == '\n') {
+    ++within.count;
+    within.end = size;
+  }
+  return within;
+}
 
 std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
   std::size_t i = 0;

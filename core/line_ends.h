@@ -23,6 +23,14 @@ std::size_t FindLineEnd(const unsigned char* data, std::size_t size);
 // The offset just past the last CR or LF in `data[0, size)`, or 0 if none.
 std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size);
 
+struct LineEndsWithin {
+  std::size_t end = 0;     // just past the last line end counted, or 0
+  std::int64_t count = 0;  // the line ends counted
+};
+// Counts the line ends of `data[0, size)`, which starts a line, up to the
+// `most`-th. A CR last in the bytes is not counted, since an LF may follow it.
+LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most);
+
 // The offset of the first line end in `data[0, size)` that is not CR LF, or
 // `size` if none. The bytes hold whole line ends only: a CR at the very end
 // stands alone, and so does an LF at the very start.

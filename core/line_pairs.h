@@ -61,12 +61,13 @@ inline std::size_t LineEndSize(std::string_view bytes, std::size_t at) {
 template <typename Visitor>
 class Walk {
  public:
-  Walk(InputFile& a, InputFile& b, Visitor& visitor, Pacer& pacer)
+  // Without a pacer for a part of the files that the caller paces.
+  Walk(InputWindow& a, InputWindow& b, Visitor& visitor, Pacer* pacer)
       : a_(a), b_(b), visitor_(visitor), pacer_(pacer) {}
 
   void Run() {
     for (;;) {
-      pacer_.Step(a_.consumed());
+      if (pacer_) pacer_->Step(a_.consumed());
       if constexpr (requires { visitor_.Settled(); }) {
         if (visitor_.Settled()) return ReadThroughCountingLines();
       }
@@ -82,7 +83,7 @@ class Walk {
   }
 
  private:
-  using Next = InputFile::Next;
+  using Next = InputWindow::Next;
 
   // Reads the rest of both files without pairing their lines, only counting
   // them: File B is to have a line for each of File A's, and no more, as
@@ -90,7 +91,7 @@ class Walk {
   void ReadThroughCountingLines() {
     LineCounter lines_a(!at_line_start_), lines_b(!at_line_start_);
     for (bool more_a = true, more_b = true; more_a || more_b;) {
-      pacer_.Step(a_.consumed());
+      if (pacer_) pacer_->Step(a_.consumed());
       more_a = more_a && lines_a.CountBlock(a_);
       more_b = more_b && lines_b.CountBlock(b_);
     }
@@ -404,10 +405,10 @@ class Walk {
     at_line_start_ = true;
   }
 
-  InputFile& a_;
-  InputFile& b_;
+  InputWindow& a_;
+  InputWindow& b_;
   Visitor& visitor_;
-  Pacer& pacer_;
+  Pacer* pacer_;
   bool at_line_start_ = true;
   bool touched_ = false;  // the current line pair has a place where the bytes differ
 };
@@ -418,23 +419,30 @@ class Walk {
 // A, stepping `pacer` as it goes. Throws Changed when File B has no line
 // where File A has one.
 template <typename Visitor>
-void WalkLinePairs(InputFile& a, InputFile& b, Visitor& visitor, Pacer& pacer) {
-  line_pairs::Walk<Visitor>(a, b, visitor, pacer).Run();
+void WalkLinePairs(InputWindow& a, InputWindow& b, Visitor& visitor, Pacer& pacer) {
+  line_pairs::Walk<Visitor>(a, b, visitor, &pacer).Run();
 }
 
-// Opens File A and File B as files 1 and 2, walks them, checks that they
-// are still as the input check found them and closes them. Throws Changed
-// otherwise.
-template <typename Visitor>
-void WalkInputs(Comparison& run, Visitor& visitor) {
+// Opens File A and File B as files 1 and 2, has `read(a, b, pacer)` read
+// them, checks that they are still as the input check found them and closes
+// them. Throws Changed otherwise.
+template <typename Reading>
+void ReadInputs(Comparison& run, Reading read) {
   TextFiles& files = run.files;
   OpenRecordedInputs(run);
   InputFile& a = files.Input(TextFiles::kFileA);
   Pacer pacer(run.services, a.size());
-  WalkLinePairs(a, files.Input(TextFiles::kFileB), visitor, pacer);
+  read(a, files.Input(TextFiles::kFileB), pacer);
   ExpectInputsReadAsRecorded(run);
   files.CloseFile(TextFiles::kFileA);
   files.CloseFile(TextFiles::kFileB);
+}
+
+// Reads File A and File B as ReadInputs does, walking them.
+template <typename Visitor>
+void WalkInputs(Comparison& run, Visitor& visitor) {
+  ReadInputs(
+      run, [&](InputFile& a, InputFile& b, Pacer& pacer) { WalkLinePairs(a, b, visitor, pacer); });
 }
 
 }  // namespace verify

@@ -36,16 +36,25 @@ void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
 }
 
 void OutputFile::Flush() {
+  HandToWriter(buffer_, used_);
+  used_ = 0;
+}
+
+void OutputFile::Exchange(AlignedBuffer& full, std::size_t size) {
+  if (used_ > 0) Flush();
+  HandToWriter(full, size);
+}
+
+void OutputFile::HandToWriter(AlignedBuffer& full, std::size_t size) {
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !empty_.empty() || failure_; });
     // Kept: once writing failed, nothing more of the file may pass for whole.
     if (failure_) std::rethrow_exception(failure_);
-    handed_.push_back({std::move(buffer_), used_});
-    buffer_ = std::move(empty_.back());
+    handed_.push_back({std::move(full), size});
+    full = std::move(empty_.back());
     empty_.pop_back();
   }
-  used_ = 0;
   changed_.notify_all();
   if (!writer_.joinable()) writer_ = std::thread([this] { WriteHandedBuffers(); });
 }

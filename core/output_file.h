@@ -32,7 +32,7 @@ namespace verify {
 // to the caller at the next full buffer or at Close.
 class OutputFile {
  public:
-  static constexpr std::size_t kBufferSize = 1u << 20;
+  static constexpr std::size_t kBufferSize = 2u << 20;
   // Full buffers being written out or waiting for it, while one fills.
   static constexpr int kBuffersHanded = 7;
 
@@ -64,6 +64,10 @@ class OutputFile {
     used_ += count;
     if (used_ == kBufferSize) Flush();
   }
+  // Hands `full`, a buffer of kBufferSize holding the next `size` bytes of
+  // the file, to the writer instead of copying them, and puts an empty one
+  // in its place.
+  void Exchange(AlignedBuffer& full, std::size_t size);
   // Writes out what is pending and closes; a replacement then takes the
   // target's place. Throws Write or Close.
   void Close();
@@ -90,6 +94,7 @@ class OutputFile {
   int PutInPlace(const std::string& beside);
   void WriteLarge(std::string_view bytes);
   void Flush();
+  void HandToWriter(AlignedBuffer& full, std::size_t size);
   void WriteAll(const unsigned char* data, std::size_t size);
   void WriteHandedBuffers();
   // Waits until every full buffer is written out; throws what the writing met.

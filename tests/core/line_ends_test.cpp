@@ -87,5 +87,39 @@ TEST(BareLineEnds, LongStretchesBetweenBareLineEnds) {
   EXPECT_EQ(out, PlainCrLf(bytes));
 }
 
+// The line ends of `bytes` up to the `most`-th, one byte at a time; a CR
+// last in the bytes is left out.
+LineEndsWithin PlainLineEndsUpTo(const std::string& bytes, std::int64_t most) {
+  LineEndsWithin within;
+  for (std::size_t i = 0; i < bytes.size() && within.count < most; ++i) {
+    bool ends =
+        bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] != '\n');
+    if (!ends) continue;
+    ++within.count;
+    within.end = i + 1;
+  }
+  return within;
+}
+
+TEST(LineEndsUpTo, CountedAndFoundAsOneByteAtATimeWould) {
+  std::mt19937 random(11);
+  // CR LFs and LFs split by the 64-byte steps, lone CRs, and a CR last.
+  const std::string pieces[] = {"\r\n", "\n", "\r", "ab", std::string(61, 'x'), "\x82\xa0"};
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    std::size_t size = random() % 700;
+    while (bytes.size() < size) bytes += pieces[random() % std::size(pieces)];
+    std::int64_t total = PlainLineEndsUpTo(bytes, INT64_MAX).count;
+    for (std::int64_t most : {std::int64_t{1}, total / 2, total, total + 1, INT64_MAX}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", most " << most);
+      LineEndsWithin expected = PlainLineEndsUpTo(bytes, most);
+      LineEndsWithin found = CountLineEndsUpTo(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               bytes.size(), most);
+      ASSERT_EQ(found.count, expected.count);
+      ASSERT_EQ(found.end, expected.end);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace verify

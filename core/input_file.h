@@ -139,8 +139,8 @@ class InputFile final : public InputWindow {
 // Whole lines of a file read already, walked apart from the file.
 class InputChunk final : public InputWindow {
  public:
-  InputChunk(const InputWindow& file, const unsigned char* bytes, std::size_t size)
-      : InputWindow(file.path(), file.role()) {
+  InputChunk(std::string path, FileRole role, const unsigned char* bytes, std::size_t size)
+      : InputWindow(std::move(path), role) {
     data_ = bytes;
     end_ = size;
     read_ = size;

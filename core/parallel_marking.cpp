@@ -33,8 +33,10 @@ ParallelMarking::~ParallelMarking() {
 }
 
 LineNumber ParallelMarking::Mark(InputFile& a, InputFile& b, OutputFile& out, Pacer& pacer) {
-  file_a_ = &a;
-  file_b_ = &b;
+  path_a_ = a.path();
+  path_b_ = b.path();
+  role_a_ = a.role();
+  role_b_ = b.role();
   for (;;) {
     pacer.Step(a.consumed());
     while (handed_parts_ > written_parts_ &&
@@ -135,8 +137,8 @@ void ParallelMarking::MarkPart(Part& part) {
   part.marked.Clear();
   part.failure = nullptr;
   try {
-    InputChunk a(*file_a_, part.a.get() + part.at_a, part.size_a);
-    InputChunk b(*file_b_, part.b.get() + part.at_b, part.size_b);
+    InputChunk a(path_a_, role_a_, part.a.get() + part.at_a, part.size_a);
+    InputChunk b(path_b_, role_b_, part.b.get() + part.at_b, part.size_b);
     MarkedCopy<MarkedBytes> marking(part.marked);
     line_pairs::Walk<MarkedCopy<MarkedBytes>>(a, b, marking, nullptr).Run();
     part.differing_lines = marking.differing_lines;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,8 +58,10 @@ class ParallelMarking {
 
   std::vector<std::thread> workers_;
   std::vector<Part> parts_;  // handed out in turn
-  const InputFile* file_a_ = nullptr;
-  const InputFile* file_b_ = nullptr;
+  // Of File A and File B, for what a part's walk throws; the workers' own,
+  // since a run may end, closing the files, while they work.
+  std::string path_a_, path_b_;
+  FileRole role_a_ = FileRole::FileA, role_b_ = FileRole::FileB;
   LineNumber differing_lines_ = 0;
 
   std::mutex mutex_;

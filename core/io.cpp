@@ -39,7 +39,9 @@ class PosixIo final : public Io {
 }  // namespace
 
 Io& SystemIo() {
-  static PosixIo io;
+  // Never destroyed: a thread writing out an output may still call it while
+  // the process exits.
+  static PosixIo& io = *new PosixIo;
   return io;
 }
 

@@ -2,11 +2,46 @@
 #include "line_pairs.h"
 #include "marked_copy.h"
 #include "marked_copy_path.h"
-#include "parallel_marking.h"
+#include "parallel_walk.h"
 #include "run_failure.h"
 
 namespace verify {
 namespace {
+
+// The marked copy made by workers, and passed on to the output in order
+// without copying.
+class ParallelMarking {
+ public:
+  static constexpr std::size_t kMostOfFileA = MarkedBytes::kMostOfFileA;
+  struct Result {
+    MarkedBytes marked;
+    LineNumber differing_lines = 0;
+  };
+
+  explicit ParallelMarking(OutputFile& out) : out_(out) {}
+
+  static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
+    result.marked.Clear();
+    MarkedCopy<MarkedBytes> marking(result.marked);
+    line_pairs::Walk<MarkedCopy<MarkedBytes>>(a, b, marking, nullptr).Run();
+    result.differing_lines = marking.differing_lines;
+  }
+  void Take(Result& result) {
+    result.marked.HandTo(out_);
+    differing_lines += result.differing_lines;
+  }
+  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
+  void WalkHere(InputWindow& a, InputWindow& b) {
+    MarkedCopy<OutputFile> marking(out_);
+    line_pairs::Walk<MarkedCopy<OutputFile>>(a, b, marking, nullptr).Run();
+    differing_lines += marking.differing_lines;
+  }
+
+  LineNumber differing_lines = 0;
+
+ private:
+  OutputFile& out_;
+};
 
 void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
@@ -21,11 +56,12 @@ void CompareAllLines(Comparison& run) {
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.
   ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
-    differing_lines = ParallelMarking().Mark(a, b, out, pacer);
+    ParallelMarking marking(out);
+    ParallelWalk<ParallelMarking>(marking).Run(a, b, pacer);
     // Lines longer than a window, and a last line without a line end.
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);
-    differing_lines += rest.differing_lines;
+    differing_lines = marking.differing_lines + rest.differing_lines;
   });
   files.CloseFile(TextFiles::kOutput);
   state.DiffLineCount = differing_lines;

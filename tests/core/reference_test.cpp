@@ -118,6 +118,10 @@ TEST(Reference, LargePairsCrossingBlocks) {
     auto [a, b] = maker.Make(60000000 / (max_chars * 30), max_chars);
     CheckAgainstReference(a, b, 5);
   }
+  // Few lines changed: blocks that are walked as they come, File B read on
+  // from one to the next, between blocks handed out and blocks the same.
+  auto [a, b] = maker.Make(300000, 40, 0.002);
+  CheckAgainstReference(a, b, 3);
   // One line longer than a block, equal but for its last character.
   std::string line(InputFile::kBlockSize * 2 + 3, 'x');
   CheckAgainstReference(line + "a\r\n" + line, line + "b\r\n" + line, 1);

@@ -15,10 +15,12 @@ class PairMaker {
  public:
   explicit PairMaker(unsigned start) : random_(start) {}
 
-  std::pair<std::string, std::string> Make(std::size_t lines, std::size_t max_chars) {
+  // `changed`: the share of lines that File B may have otherwise.
+  std::pair<std::string, std::string> Make(std::size_t lines, std::size_t max_chars,
+                                           double changed = 0.1) {
     std::string a, b;
     for (std::size_t i = 0; i < lines; ++i) {
-      bool mutate = Chance(0.1);
+      bool mutate = Chance(changed);
       std::size_t length = Pick(max_chars + 1);
       for (std::size_t c = 0; c < length; ++c) {
         std::string piece = Piece();

@@ -1,0 +1,213 @@
+// Both files walked on worker threads, a window's worth of whole lines of
+// each at a time, while the calling thread reads on and takes the parts'
+// results in their order.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "input_file.h"
+#include "line_pairs.h"
+#include "pacer.h"
+
+namespace verify {
+namespace parallel_walk {
+
+// The workers to start: the calling thread reads and cuts, and keeps no more
+// than four busy.
+int WorkersHere();
+
+struct Cut {
+  std::size_t a, b;
+};
+// As many whole lines at the start of both windows, which start a line
+// pair, or none.
+std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b);
+
+// The end of the whole lines that `bytes` starts with: just after their last
+// line end, of which a CR last in the bytes is not one, since an LF may follow.
+std::size_t AfterWholeLines(std::string_view bytes);
+
+// Whether the windows, which start a line pair, differ in content often: a
+// walk over them then takes long enough to be worth handing to a worker.
+bool DifferOften(std::string_view window_a, std::string_view window_b);
+
+}  // namespace parallel_walk
+
+// A Task has:
+//   static constexpr std::size_t kMostOfFileA;  // bytes of File A in a part, at most
+//   struct Result;                               // a part's, kept from part to part
+//   static void WalkPart(InputWindow& a, InputWindow& b, Result& result);
+//                                                // on a worker
+//   void Take(Result& result);                   // in the parts' order
+//   void Equal(std::string_view a);              // whole lines the same in both, in order
+//   void WalkHere(InputWindow& a, InputWindow& b);
+//                                                // whole lines of File A and as many of
+//                                                // File B's, in order
+template <typename Task>
+class ParallelWalk {
+ public:
+  explicit ParallelWalk(Task& task)
+      : task_(task), parts_(static_cast<std::size_t>(parallel_walk::WorkersHere()) + 2) {}
+  // Waits for the parts being walked; the rest are dropped.
+  ~ParallelWalk() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    handed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+  ParallelWalk(const ParallelWalk&) = delete;
+  ParallelWalk& operator=(const ParallelWalk&) = delete;
+
+  // From where both files stand, at the start of a line pair, walks whole
+  // lines while the windows of both hold some, stepping `pacer` as it goes. Leaves both files at
+  // the start of the first line pair not taken: where a line is longer than a window, at a last
+  // line without a line end, or at the end. Throws what reading or a part's
+  // walk threw.
+  void Run(InputFile& a, InputFile& b, Pacer& pacer) {
+    path_a_ = a.path();
+    path_b_ = b.path();
+    role_a_ = a.role();
+    role_b_ = b.role();
+    for (;;) {
+      pacer.Step(a.consumed());
+      while (handed_parts_ > taken_parts_ &&
+             (handed_parts_ - taken_parts_ == parts_.size() || OldestDone())) {
+        TakeOldest();
+      }
+      std::size_t size_a = std::min(a.Fill(InputFile::kBlockSize), Task::kMostOfFileA);
+      b.Fill(InputFile::kBlockSize);
+      std::string_view window_a = a.Window().substr(0, size_a);
+      std::string_view window_b = b.Window();
+      // Bytes equal in both up to an LF hold as many lines in each; passed
+      // on here at once, and the windows stay where the cache has them.
+      if (std::size_t last_lf = window_a.rfind('\n');
+          last_lf != std::string_view::npos &&
+          window_a.compare(0, last_lf + 1, window_b, 0, last_lf + 1) == 0) {
+        while (handed_parts_ > taken_parts_) TakeOldest();
+        task_.Equal(window_a.substr(0, last_lf + 1));
+        a.Consume(last_lf + 1);
+        b.Consume(last_lf + 1);
+        continue;
+      }
+      // Few differences pass about as fast here as they are handed out:
+      // counting File B's lines, and waking a worker through the kernel,
+      // which is slow on some machines.
+      if (!parallel_walk::DifferOften(window_a, window_b)) {
+        std::size_t whole_lines = parallel_walk::AfterWholeLines(window_a);
+        if (whole_lines == 0) break;
+        while (handed_parts_ > taken_parts_) TakeOldest();
+        InputChunk lines_a(a.path(), a.role(),
+                           reinterpret_cast<const unsigned char*>(window_a.data()), whole_lines);
+        // File B as it is: the walk ends with File A's lines, File B just
+        // after the ones paired with them.
+        task_.WalkHere(lines_a, b);
+        a.Consume(whole_lines);
+        continue;
+      }
+      std::optional<parallel_walk::Cut> cut = parallel_walk::CutBoth(window_a, window_b);
+      if (!cut) break;
+      Hand(a, b, *cut);
+    }
+    while (handed_parts_ > taken_parts_) TakeOldest();
+  }
+
+ private:
+  struct Part {
+    AlignedBuffer a = MakeAlignedBuffer(InputFile::kCapacity);
+    AlignedBuffer b = MakeAlignedBuffer(InputFile::kCapacity);
+    std::size_t at_a = 0, at_b = 0, size_a = 0, size_b = 0;  // the lines in each
+    typename Task::Result result;
+    std::exception_ptr failure;
+    bool done = false;
+  };
+
+  void Hand(InputFile& a, InputFile& b, const parallel_walk::Cut& cut) {
+    Part& part = parts_[handed_parts_ % parts_.size()];
+    part.at_a = a.Give(cut.a, part.a);
+    part.at_b = b.Give(cut.b, part.b);
+    part.size_a = cut.a;
+    part.size_b = cut.b;
+    if (workers_.empty()) {
+      for (std::size_t i = 0; i + 2 < parts_.size(); ++i) {
+        workers_.emplace_back([this] { Work(); });
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ++handed_parts_;
+    }
+    handed_.notify_one();
+  }
+
+  bool OldestDone() {
+    std::lock_guard lock(mutex_);
+    return parts_[taken_parts_ % parts_.size()].done;
+  }
+
+  void TakeOldest() {
+    Part& part = parts_[taken_parts_ % parts_.size()];
+    {
+      std::unique_lock lock(mutex_);
+      walked_.wait(lock, [&] { return part.done; });
+      part.done = false;
+    }
+    if (part.failure) std::rethrow_exception(part.failure);
+    task_.Take(part.result);
+    ++taken_parts_;
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      handed_.wait(lock, [this] { return stopping_ || started_parts_ < handed_parts_; });
+      if (stopping_) return;
+      Part& part = parts_[started_parts_++ % parts_.size()];
+      lock.unlock();
+      WalkPart(part);
+      lock.lock();
+      part.done = true;
+      walked_.notify_one();
+    }
+  }
+
+  void WalkPart(Part& part) {
+    part.failure = nullptr;
+    try {
+      InputChunk a(path_a_, role_a_, part.a.get() + part.at_a, part.size_a);
+      InputChunk b(path_b_, role_b_, part.b.get() + part.at_b, part.size_b);
+      Task::WalkPart(a, b, part.result);
+    } catch (...) {
+      // Handed to the caller, which throws it in the part's turn.
+      part.failure = std::current_exception();
+    }
+  }
+
+  Task& task_;
+  std::vector<std::thread> workers_;
+  std::vector<Part> parts_;  // handed out in turn
+  // Of File A and File B, for what a part's walk throws; the workers' own,
+  // since a run may end, closing the files, while they work.
+  std::string path_a_, path_b_;
+  FileRole role_a_ = FileRole::FileA, role_b_ = FileRole::FileB;
+
+  std::mutex mutex_;
+  std::condition_variable handed_;  // to the workers
+  std::condition_variable walked_;  // to the caller
+  std::size_t handed_parts_ = 0;    // counts parts ever handed out
+  std::size_t started_parts_ = 0;   // by a worker
+  std::size_t taken_parts_ = 0;     // by the caller
+  bool stopping_ = false;
+};
+
+}  // namespace verify

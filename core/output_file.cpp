@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 namespace verify {
 namespace {
@@ -46,6 +47,18 @@ void OutputFile::Exchange(AlignedBuffer& full, std::size_t size) {
 }
 
 void OutputFile::HandToWriter(AlignedBuffer& full, std::size_t size) {
+  if (!writer_.joinable() && !writes_here_) {
+    try {
+      writer_ = std::thread([this] { WriteHandedBuffers(); });
+    } catch (const std::system_error&) {
+      writes_here_ = true;
+    }
+  }
+  if (writes_here_) {
+    // No thread to be had: written out here, in turn, and the buffer fills again.
+    WriteAll(full.get(), size);
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !empty_.empty() || failure_; });
@@ -56,7 +69,6 @@ void OutputFile::HandToWriter(AlignedBuffer& full, std::size_t size) {
     empty_.pop_back();
   }
   changed_.notify_all();
-  if (!writer_.joinable()) writer_ = std::thread([this] { WriteHandedBuffers(); });
 }
 
 void OutputFile::WriteHandedBuffers() {

@@ -119,6 +119,7 @@ class OutputFile {
     std::size_t size;
   };
   std::thread writer_;
+  bool writes_here_ = false;  // no thread could be had for writing
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Handed> handed_;  // in the order to be written; the first one is being written

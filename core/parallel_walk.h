@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,10 +71,10 @@ class ParallelWalk {
   ParallelWalk& operator=(const ParallelWalk&) = delete;
 
   // From where both files stand, at the start of a line pair, walks whole
-  // lines while the windows of both hold some, stepping `pacer` as it goes. Leaves both files at
-  // the start of the first line pair not taken: where a line is longer than a window, at a last
-  // line without a line end, or at the end. Throws what reading or a part's
-  // walk threw.
+  // lines while the windows of both hold some, stepping `pacer` as it goes.
+  // Leaves both files at the start of the first line pair not taken: where
+  // a line is longer than a window, at a last line without a line end, or
+  // at the end. Throws what reading, the task or a part's walk threw.
   void Run(InputFile& a, InputFile& b, Pacer& pacer) {
     path_a_ = a.path();
     path_b_ = b.path();
@@ -103,7 +104,7 @@ class ParallelWalk {
       // Few differences pass about as fast here as they are handed out:
       // counting File B's lines, and waking a worker through the kernel,
       // which is slow on some machines.
-      if (!parallel_walk::DifferOften(window_a, window_b)) {
+      if (!parallel_walk::DifferOften(window_a, window_b) || !HaveWorkers()) {
         std::size_t whole_lines = parallel_walk::AfterWholeLines(window_a);
         if (whole_lines == 0) break;
         while (handed_parts_ > taken_parts_) TakeOldest();
@@ -138,16 +139,25 @@ class ParallelWalk {
     part.at_b = b.Give(cut.b, part.b);
     part.size_a = cut.a;
     part.size_b = cut.b;
-    if (workers_.empty()) {
-      for (std::size_t i = 0; i + 2 < parts_.size(); ++i) {
-        workers_.emplace_back([this] { Work(); });
-      }
-    }
     {
       std::lock_guard lock(mutex_);
       ++handed_parts_;
     }
     handed_.notify_one();
+  }
+
+  // Starts the workers at the first part to hand out; false where the
+  // system gives no thread, and every window is then walked here.
+  bool HaveWorkers() {
+    if (workers_.empty() && !without_threads_) {
+      try {
+        while (workers_.size() + 2 < parts_.size()) workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        // Fewer workers, or none: slower, not wrong.
+        without_threads_ = workers_.empty();
+      }
+    }
+    return !workers_.empty();
   }
 
   bool OldestDone() {
@@ -195,6 +205,7 @@ class ParallelWalk {
 
   Task& task_;
   std::vector<std::thread> workers_;
+  bool without_threads_ = false;
   std::vector<Part> parts_;  // handed out in turn
   // Of File A and File B, for what a part's walk throws; the workers' own,
   // since a run may end, closing the files, while they work.

@@ -233,6 +233,31 @@ TEST_F(Outputs, FolderMadeReadOnlyDuringTheRunKeepsNoHalfOfIt) {
   }
 }
 
+// A user held to one process gets no thread for the run: every stage then
+// works on the one it has, and leaves the same outputs.
+TEST_F(Outputs, RunWithoutThreadsLeavesTheSameOutputs) {
+  const char* prlimit = "/usr/bin/prlimit";
+  if (access(prlimit, X_OK) != 0) GTEST_SKIP() << "needs prlimit";
+  constexpr uid_t kAlone = 65531;  // no other test's runs count against its limit
+  testing::LargePair one;
+  Put("a.txt", one.a + one.a, 0644, kAlone, kAlone);
+  Put("b.txt", one.b + one.b, 0644, kAlone, kAlone);
+  ASSERT_EQ(RunAs(kOperator, {}, {"--log", "log.txt", "a.txt", "b.txt"}).status, 1);
+  const std::string marked_copy = ReadFile(folder / "cmp_out.txt");
+  const std::string log = ReadFile(folder / "log.txt");
+  std::filesystem::remove(folder / "cmp_out.txt");
+  std::filesystem::remove(folder / "log.txt");
+
+  Own(folder.path().string(), 0755, kAlone, kAlone);
+  std::vector<std::string> argv = {prlimit, "--nproc=1"};
+  for (const std::string& part : AsUser(kAlone)) argv.push_back(part);
+  argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"});
+  ProcessResult result = testing::RunWithoutDisplay(argv, folder.path().string());
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), marked_copy);
+  EXPECT_EQ(ReadFile(folder / "log.txt"), log);
+}
+
 // A run of an ordinary user on a pair only that user may read, large enough
 // to be killed in each of its stages, killed with SIGKILL or SIGTERM at
 // moments spread over its whole length: whatever is left is whole and no

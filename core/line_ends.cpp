@@ -97,6 +97,34 @@ bool EndsLineEnd(const unsigned char* data, std::size_t at) {
   return data[at] == '\n' || (data[at] == '\r' && data[at + 1] != '\n');
 }
 
+#if defined(__SSE2__)
+// As CountLineEndsUpTo, sixteen bytes at a time from `i`, while more than
+// sixteen are left: counts them into `within` until the `most`-th, and then
+// sets its end.
+std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size, std::int64_t most,
+                              LineEndsWithin& within, std::size_t i) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; size - i > 16; i += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lf)));
+    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, cr))) &
+               ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
+    unsigned ends = lfs | crs;
+    auto count = static_cast<std::int64_t>(__builtin_popcount(ends));
+    if (within.count + count >= most) {
+      for (std::int64_t skip = most - within.count - 1; skip > 0; --skip) ends &= ends - 1;
+      within.count = most;
+      within.end = i + static_cast<std::size_t>(__builtin_ctz(ends)) + 1;
+      return size;
+    }
+    within.count += count;
+  }
+  return i;
+}
+#endif
+
 #if defined(__x86_64__)
 // As CountLineEndsUpTo, 64 bytes at a time from `i`, while more than 64 are
 // left: counts them into `within` until the `most`-th, and then sets its end.
@@ -174,17 +202,18 @@ std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
 LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most) {
   LineEndsWithin within;
   if (size == 0 || most <= 0) return within;
+  // The cuts between the parts of both files that are marked apart are found here.
   std::size_t i = 0;
 #if defined(__x86_64__)
-  // The cuts between the parts of both files that are marked apart are found here.
-  if (processor::HasByteMasks()) {
-    i = CountLineEndsWide(data, size, most, within, i);
-    if (within.count == most) return within;
-    // Where the last one counted so far ends; a CR just before `i` whose LF
-    // follows is counted with that LF below.
-    within.end = AfterLastLineEnd(data, i);
-  }
+  if (processor::HasByteMasks()) i = CountLineEndsWide(data, size, most, within, i);
 #endif
+#if defined(__SSE2__)
+  if (within.count < most) i = CountLineEndsBy16(data, size, most, within, i);
+#endif
+  if (within.count == most) return within;
+  // Where the last one counted so far ends; a CR just before `i` whose LF
+  // follows is counted with that LF below.
+  within.end = AfterLastLineEnd(data, i);
   for (std::size_t last = size - 1; i < last && within.count < most; ++i) {
     if (EndsLineEnd(data, i)) {
       ++within.count;

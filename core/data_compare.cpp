@@ -8,6 +8,14 @@
 namespace verify {
 namespace {
 
+// Marks the lines of both parts into `out` and returns how many pairs differ.
+template <typename Sink>
+LineNumber MarkLines(InputWindow& a, InputWindow& b, Sink& out) {
+  MarkedCopy<Sink> marking(out);
+  line_pairs::Walk<MarkedCopy<Sink>>(a, b, marking, nullptr).Run();
+  return marking.differing_lines;
+}
+
 // The marked copy made by workers, and passed on to the output in order
 // without copying.
 class ParallelMarking {
@@ -22,20 +30,14 @@ class ParallelMarking {
 
   static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
     result.marked.Clear();
-    MarkedCopy<MarkedBytes> marking(result.marked);
-    line_pairs::Walk<MarkedCopy<MarkedBytes>>(a, b, marking, nullptr).Run();
-    result.differing_lines = marking.differing_lines;
+    result.differing_lines = MarkLines(a, b, result.marked);
   }
   void Take(Result& result) {
     result.marked.HandTo(out_);
     differing_lines += result.differing_lines;
   }
   void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
-  void WalkHere(InputWindow& a, InputWindow& b) {
-    MarkedCopy<OutputFile> marking(out_);
-    line_pairs::Walk<MarkedCopy<OutputFile>>(a, b, marking, nullptr).Run();
-    differing_lines += marking.differing_lines;
-  }
+  void WalkHere(InputWindow& a, InputWindow& b) { differing_lines += MarkLines(a, b, out_); }
 
   LineNumber differing_lines = 0;
 

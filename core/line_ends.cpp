@@ -1,6 +1,7 @@
 #include "line_ends.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "processor.h"
@@ -97,6 +98,22 @@ bool EndsLineEnd(const unsigned char* data, std::size_t at) {
   return data[at] == '\n' || (data[at] == '\r' && data[at + 1] != '\n');
 }
 
+// Counts the line ends that `ends` marks in the block at `at` into
+// `within`; true once the `most`-th is among them, `within` then ending
+// just after it.
+template <typename Bits>
+inline bool CountedUpTo(Bits ends, std::size_t at, std::int64_t most, LineEndsWithin& within) {
+  auto count = static_cast<std::int64_t>(std::popcount(ends));
+  if (within.count + count < most) {
+    within.count += count;
+    return false;
+  }
+  for (std::int64_t skip = most - within.count - 1; skip > 0; --skip) ends &= ends - 1;
+  within.count = most;
+  within.end = at + static_cast<std::size_t>(std::countr_zero(ends)) + 1;
+  return true;
+}
+
 #if defined(__SSE2__)
 // As CountLineEndsUpTo, sixteen bytes at a time from `i`, while more than
 // sixteen are left: counts them into `within` until the `most`-th, and then
@@ -111,15 +128,7 @@ std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size, std::
     auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lf)));
     auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, cr))) &
                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
-    unsigned ends = lfs | crs;
-    auto count = static_cast<std::int64_t>(__builtin_popcount(ends));
-    if (within.count + count >= most) {
-      for (std::int64_t skip = most - within.count - 1; skip > 0; --skip) ends &= ends - 1;
-      within.count = most;
-      within.end = i + static_cast<std::size_t>(__builtin_ctz(ends)) + 1;
-      return size;
-    }
-    within.count += count;
+    if (CountedUpTo(lfs | crs, i, most, within)) return size;
   }
   return i;
 }
@@ -137,15 +146,7 @@ std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size, std::
     std::uint64_t lfs = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i), lf);
     std::uint64_t crs = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i), cr) &
                         ~_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + i + 1), lf);
-    std::uint64_t ends = lfs | crs;
-    auto count = static_cast<std::int64_t>(__builtin_popcountll(ends));
-    if (within.count + count >= most) {
-      for (std::int64_t skip = most - within.count - 1; skip > 0; --skip) ends &= ends - 1;
-      within.count = most;
-      within.end = i + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
-      return size;
-    }
-    within.count += count;
+    if (CountedUpTo(lfs | crs, i, most, within)) return size;
   }
   return i;
 }

@@ -95,7 +95,7 @@ class ParallelWalk {
       if (std::size_t last_lf = window_a.rfind('\n');
           last_lf != std::string_view::npos &&
           window_a.compare(0, last_lf + 1, window_b, 0, last_lf + 1) == 0) {
-        while (handed_parts_ > taken_parts_) TakeOldest();
+        TakeAll();
         task_.Equal(window_a.substr(0, last_lf + 1));
         a.Consume(last_lf + 1);
         b.Consume(last_lf + 1);
@@ -107,7 +107,7 @@ class ParallelWalk {
       if (!parallel_walk::DifferOften(window_a, window_b) || !HaveWorkers()) {
         std::size_t whole_lines = parallel_walk::AfterWholeLines(window_a);
         if (whole_lines == 0) break;
-        while (handed_parts_ > taken_parts_) TakeOldest();
+        TakeAll();
         InputChunk lines_a(a.path(), a.role(),
                            reinterpret_cast<const unsigned char*>(window_a.data()), whole_lines);
         // File B as it is: the walk ends with File A's lines, File B just
@@ -120,7 +120,7 @@ class ParallelWalk {
       if (!cut) break;
       Hand(a, b, *cut);
     }
-    while (handed_parts_ > taken_parts_) TakeOldest();
+    TakeAll();
   }
 
  private:
@@ -158,6 +158,12 @@ class ParallelWalk {
       }
     }
     return !workers_.empty();
+  }
+
+  // Takes the results of every part handed out, in order: before this
+  // thread passes on lines itself.
+  void TakeAll() {
+    while (handed_parts_ > taken_parts_) TakeOldest();
   }
 
   bool OldestDone() {

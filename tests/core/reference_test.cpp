@@ -2,6 +2,7 @@
 // pairs: small ones, and large ones whose lines cross block boundaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "cp932.h"
@@ -69,6 +70,22 @@ Expected Reference(const std::string& a, const std::string& b, int case_lines) {
   return expected;
 }
 
+// Equal bytes; otherwise where they part, with a little of both around it:
+// a diff of outputs this large would not fit in memory.
+::testing::AssertionResult SameBytes(const char* actual_text, const char* expected_text,
+                                     const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at =
+      std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
+      actual.begin();
+  std::size_t from = at < 40 ? 0 : at - 40;
+  return ::testing::AssertionFailure()
+         << actual_text << " (" << actual.size() << " bytes) and " << expected_text << " ("
+         << expected.size() << " bytes) part at byte " << at << ":\n  "
+         << ::testing::PrintToString(actual.substr(from, 80)) << "\n  "
+         << ::testing::PrintToString(expected.substr(from, 80));
+}
+
 void CheckAgainstReference(const std::string& a, const std::string& b, int case_lines) {
   TempFolder folder;
   Harness h;
@@ -92,11 +109,11 @@ void CheckAgainstReference(const std::string& a, const std::string& b, int case_
   }
 
   CompareData(h.run);
-  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), expected.marked_copy);
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(folder / "cmp_out.txt"), expected.marked_copy);
   if (expected.differing_lines > 0) {
     std::string log = LogContent(h.run, WriteDataLog);
     std::size_t header_end = log.find("\r\n\r\n") + 4;
-    EXPECT_EQ(log.substr(header_end), expected.log_entries + "\r\n");
+    EXPECT_PRED_FORMAT2(SameBytes, log.substr(header_end), expected.log_entries + "\r\n");
   }
   EXPECT_EQ(h.run.state.DiffLineCount, expected.differing_lines);
   EXPECT_EQ(h.run.state.DataMatch, expected.differing_lines == 0);

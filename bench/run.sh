@@ -3,11 +3,12 @@
 # all in one run, and prints one table: each stage's ratio to cmp as
 # min/median/max over the runs, and the peak resident memory.
 #
-#   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [OLD_CMP_OUT=yes|no]
+#   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [SAVE_ENCODING=utf-8]
+#   [OLD_CMP_OUT=yes|no]
 #     bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
 #
 # SAVE_SHAPES (default "diff1 everyline") are timed saving the data log too,
-# against cp of the log just saved; "wrong" makes a log about 60 times its
+# in code page 932 or SAVE_ENCODING, against cp of the log just saved; "wrong" makes a log about 60 times its
 # size, so give it a small size of its own, e.g.
 #   SHAPES=wrong SAVE_SHAPES=wrong bench/run.sh /tmp/verify-bench 20
 #
@@ -28,6 +29,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(256)
 runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
+save_encoding=${SAVE_ENCODING:-shift_jis}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
 read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed other crlf_lf long_same long_diff one_line lf_same short_lf}"
 
@@ -137,7 +139,7 @@ for mb in "${sizes[@]}"; do
     ratios=() cat_ratios=() cp_times=() cat_times=() peak=0
     for ((run = 0; run < runs; ++run)); do
       sync
-      if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" >"$data/.stages" 2>/dev/null; then
+      if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" "$save_encoding" >"$data/.stages" 2>/dev/null; then
         echo "$mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
         break
       fi
@@ -163,7 +165,7 @@ for mb in "${sizes[@]}"; do
     rm -f "$log"
   done
 done
-echo "save: seconds of saving the data log (made again from the files, as when the operator saves"
+echo "save: seconds of saving the data log in $save_encoding (made again from the files, as when the operator saves"
 echo "it), as a ratio to cp of the saved log in the same run, min/median/max; save/cat: the same"
 echo "against cat of the log into a new file; cp, cat: median seconds. cp copies in the kernel"
 echo "(copy_file_range), cat through user memory as the save does."

@@ -1,9 +1,10 @@
 // Runs the stages of a comparison headless on two files: every message box
 // answered OK, no log saved. Prints each stage's time in seconds. With
-// "save", runs the data comparison and then times saving its log as LOG.
+// "save", runs the data comparison and then times saving its log as LOG, in
+// code page 932 or UTF-8.
 //
 //   verify_bench lines|columns|data|all FILE_A FILE_B
-//   verify_bench save FILE_A FILE_B LOG
+//   verify_bench save FILE_A FILE_B LOG [shift_jis|utf-8]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "comparison.h"
 #include "quiet_services.h"
 #include "recorded_inputs.h"
+#include "texts.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ void Time(const char* name, QuietServices& ui, Stage stage) {
 }
 
 int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* a, const char* b,
-        const char* log) {
+        const char* log, int log_type) {
   bool all = which == "all";
   if (which == "save") {
     StoreInputs(run, a, b);
@@ -65,6 +67,7 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
     ComposeSummary(run);
     PrintMessages(ui);
     ui.dialog.save_as = log;
+    ui.dialog.save_type = log_type;
     Time("save", ui, [&] { SaveDiffLog(run); });
     return run.state.LogSaveFailed ? 2 : 0;
   }
@@ -88,19 +91,22 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
 
 int main(int argc, char** argv) {
   std::string_view which = argc >= 4 ? argv[1] : "";
-  bool save = which == "save" && argc == 5;
+  bool save = which == "save" && (argc == 5 || argc == 6);
+  std::string_view encoding = argc == 6 ? argv[5] : "shift_jis";
+  save = save && (encoding == "shift_jis" || encoding == "utf-8");
   if (!save && (argc != 4 ||
                 (which != "lines" && which != "columns" && which != "data" && which != "all"))) {
     std::fputs(
         "usage: verify_bench lines|columns|data|all FILE_A FILE_B\n"
-        "       verify_bench save FILE_A FILE_B LOG\n",
+        "       verify_bench save FILE_A FILE_B LOG [shift_jis|utf-8]\n",
         stderr);
     return 1;
   }
   QuietServices ui;
   Comparison run(ui);
   try {
-    return Run(run, ui, which, argv[2], argv[3], save ? argv[4] : nullptr);
+    return Run(run, ui, which, argv[2], argv[3], save ? argv[4] : nullptr,
+               encoding == "utf-8" ? texts::kLogFilterUtf8 : 1);
   } catch (const ProgramEnded&) {
     PrintMessages(ui);
     std::fputs("the program would end here\n", stderr);

@@ -32,7 +32,7 @@ class ParallelMarking {
     result.marked.Clear();
     result.differing_lines = MarkLines(a, b, result.marked);
   }
-  void Take(Result& result) {
+  void Take(Result& result, InputWindow&, InputWindow&) {
     result.marked.HandTo(out_);
     differing_lines += result.differing_lines;
   }

@@ -9,14 +9,20 @@
 namespace verify {
 namespace {
 
-// Hands the log on through the conversion to the chosen encoding.
+// Hands the log on through the conversion to the chosen encoding; what is
+// converted already goes to the file as it is.
 class EncodedLogOutput final : public LogOutput {
  public:
-  explicit EncodedLogOutput(LogEncoder& encoder) : encoder_(encoder) {}
+  EncodedLogOutput(LogEncoder& encoder, LogEncoding encoding, OutputFile& file)
+      : encoder_(encoder), encoding_(encoding), file_(file) {}
   void Write(std::string_view bytes) override { encoder_.Write(bytes); }
+  LogEncoding encoding() const override { return encoding_; }
+  void Hand(AlignedBuffer& bytes, std::size_t size) override { file_.Exchange(bytes, size); }
 
  private:
   LogEncoder& encoder_;
+  LogEncoding encoding_;
+  OutputFile& file_;
 };
 
 void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
@@ -25,7 +31,7 @@ void WriteLog(Comparison& run, LogWriter write, int number, const std::string& p
   run.files.OpenReplacement(path, number, FileRole::Log,
                             run.state.FileASeen.mode & run.state.FileBSeen.mode);
   LogEncoder encoder(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
-  EncodedLogOutput out(encoder);
+  EncodedLogOutput out(encoder, encoding, run.files.Output(number));
   write(run, out);
   encoder.Finish();
   run.files.CloseFile(number);

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cp932.h"
 #include "line_pairs.h"
+#include "log_encoding.h"
 #include "log_header.h"
+#include "output_file.h"
+#include "parallel_walk.h"
 #include "texts.h"
 
 namespace verify {
@@ -47,6 +51,13 @@ class LogLines {
     if (Used() > 0) out_.Write({piece_.get(), Used()});
     end_ = piece_.get();
   }
+  // Writes out the first `size` bytes of `bytes`, a buffer of
+  // OutputFile::kBufferSize in the output's encoding, after what is pending.
+  void HandOn(AlignedBuffer& bytes, std::size_t size) {
+    Flush();
+    out_.Hand(bytes, size);
+  }
+  LogEncoding encoding() const { return out_.encoding(); }
 
   static char* Put(char* to, std::string_view bytes) {
     std::memcpy(to, bytes.data(), bytes.size());
@@ -145,12 +156,30 @@ class EntryText {
   std::size_t size_;
 };
 
+// The fixed texts of an entry, encoded once for a log, on one thread: the
+// conversion is not for several at once. "\r\n" and value A's label follow
+// the column.
+struct EntryTexts {
+  std::string line = cp932::Encode(texts::kEntryLine);
+  std::string case_number = cp932::Encode(texts::kEntryCase);
+  EntryText column{cp932::Encode(texts::kEntryColumn) + "\r\n" +
+                   cp932::Encode(texts::kEntryValueA)};
+  EntryText value_b{cp932::Encode(texts::kEntryValueB)};
+};
+
 // One entry for each differing character, with its line, case and column.
 class DifferenceEntries {
  public:
   static constexpr bool kLengthsOnly = false;
 
-  DifferenceEntries(LogLines& log, int case_lines) : log_(log), case_lines_(case_lines) {}
+  // From the line after the first `lines_done`.
+  DifferenceEntries(LogLines& log, const EntryTexts& texts, int case_lines,
+                    LineNumber lines_done = 0)
+      : log_(log), texts_(texts), case_lines_(case_lines), lines_done_(lines_done) {}
+
+  LineNumber lines_done() const { return lines_done_; }
+  // Goes past `lines` whole lines that others wrote the entries of.
+  void Skip(LineNumber lines) { lines_done_ += lines; }
 
   void Equal(std::string_view a) {
     const auto* data = reinterpret_cast<const unsigned char*>(a.data());
@@ -197,9 +226,9 @@ class DifferenceEntries {
     if (lines_done_ + 1 != prefix_line_) MakePrefix(lines_done_ + 1);
     char* at = prefix_.PutAt(log_.EntryStart());
     at = LogLines::ToDigits(at, column);
-    at = column_text_.PutAt(at);
+    at = texts_.column.PutAt(at);
     at = PutChar(at, a);
-    at = value_b_.PutAt(at);
+    at = texts_.value_b.PutAt(at);
     at = PutChar(at, b);
     log_.EntryDone(LogLines::Put(at, "\r\n\r\n"));
   }
@@ -210,9 +239,9 @@ class DifferenceEntries {
     LineNumber case_number = (line + case_lines_ - 1) / case_lines_;
     prefix_.Remake([&](char* at) {
       at = LogLines::ToDigits(at, line);
-      at = LogLines::Put(at, line_);
+      at = LogLines::Put(at, texts_.line);
       at = LogLines::ToDigits(at, case_number);
-      return LogLines::Put(at, case_);
+      return LogLines::Put(at, texts_.case_number);
     });
     prefix_line_ = line;
   }
@@ -224,6 +253,7 @@ class DifferenceEntries {
   }
 
   LogLines& log_;
+  const EntryTexts& texts_;
   int case_lines_;
   // Each text fits an EntryText, being no longer in code page 932 than in
   // UTF-8; an entry of three of them, a number and two characters fits its room.
@@ -232,17 +262,123 @@ class DifferenceEntries {
   static_assert(texts::kEntryColumn.size() + 2 + texts::kEntryValueA.size() <= EntryText::kMost);
   static_assert(texts::kEntryValueB.size() <= EntryText::kMost);
   static_assert(3 * EntryText::kMost + LogLines::kDigitsRoom + 2 * 2 + 4 <= LogLines::kEntryRoom);
-  // The fixed texts of an entry, encoded once; "\r\n" and value A's label
-  // follow the column.
-  const std::string line_ = cp932::Encode(texts::kEntryLine);
-  const std::string case_ = cp932::Encode(texts::kEntryCase);
-  const EntryText column_text_{cp932::Encode(texts::kEntryColumn) + "\r\n" +
-                               cp932::Encode(texts::kEntryValueA)};
-  const EntryText value_b_{cp932::Encode(texts::kEntryValueB)};
   EntryText prefix_{""};
   LineNumber prefix_line_ = 0;  // the line prefix_ was made for; none yet
   LineNumber lines_done_ = 0;
   Column column_ = 0;  // of the last character passed in the current line
+};
+
+// The entries of a part, given up once its log outgrows its room.
+// A part's log: its entries, in the log's encoding, in a buffer that the
+// output can take whole, until they outgrow it.
+class PartLog final : public LogOutput {
+ public:
+  explicit PartLog(LogEncoding encoding)
+      : encoder_(encoding, [this](std::string_view bytes) { Keep(bytes); }) {}
+
+  LogLines& entries() { return entries_; }
+  void Write(std::string_view bytes) override { encoder_.Write(bytes); }
+  // Writes out the entries still pending here.
+  void Finish() { entries_.Flush(); }
+  void Clear() {
+    used_ = 0;
+    full_ = false;
+  }
+  bool full() const { return full_; }
+  void HandTo(LogLines& log) {
+    log.HandOn(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  void Keep(std::string_view bytes) {
+    if (bytes.size() > OutputFile::kBufferSize - used_) {
+      full_ = true;
+    } else {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+  }
+
+  AlignedBuffer buffer_ = MakeAlignedBuffer(OutputFile::kBufferSize);
+  std::size_t used_ = 0;
+  bool full_ = false;
+  LogEncoder encoder_;  // the part's own: a conversion is for one thread at a time
+  LogLines entries_{*this};
+};
+
+// The entries of a part, given up once its log outgrows its room.
+class PartEntries final : public DifferenceEntries {
+ public:
+  PartEntries(LogLines& log, const PartLog& part, const EntryTexts& texts, int case_lines,
+              LineNumber lines_done)
+      : DifferenceEntries(log, texts, case_lines, lines_done), part_(part) {}
+  bool Settled() const { return part_.full(); }
+
+ private:
+  const PartLog& part_;
+};
+
+// The data log's entries made by workers, a part of both files each, and
+// passed on in order. A part whose log outgrows its room (where nearly every
+// character differs) is walked again here in its turn, straight to the
+// output, which is then the slower side anyway: memory stays bounded.
+class ParallelEntries {
+ public:
+  static constexpr std::size_t kMostOfFileA = InputFile::kBlockSize;
+  struct Result {
+    std::optional<PartLog> log;  // made for the first part
+    const EntryTexts* texts = nullptr;
+    int case_lines = 1;
+    LineNumber lines_before = 0;  // the part's first line is the next
+    LineNumber lines = 0;
+  };
+
+  ParallelEntries(LogLines& log, int case_lines)
+      : log_(log), case_lines_(case_lines), here_(log, texts_, case_lines) {}
+
+  // What walks the lines on this thread, and the rest after the parts.
+  DifferenceEntries& here() { return here_; }
+
+  void Handing(Result& result, std::int64_t lines) {
+    if (!result.log) result.log.emplace(log_.encoding());
+    result.texts = &texts_;
+    result.case_lines = case_lines_;
+    result.lines_before = lines_passed_;
+    result.lines = lines;
+    lines_passed_ += lines;
+  }
+  static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
+    PartLog& log = *result.log;
+    log.Clear();
+    PartEntries entries(log.entries(), log, *result.texts, result.case_lines, result.lines_before);
+    line_pairs::Walk<PartEntries>(a, b, entries, nullptr).Run();
+    log.Finish();
+  }
+  void Take(Result& result, InputWindow& a, InputWindow& b) {
+    if (result.log->full()) {
+      line_pairs::Walk<DifferenceEntries>(a, b, here_, nullptr).Run();
+    } else {
+      result.log->HandTo(log_);
+      here_.Skip(result.lines);
+    }
+  }
+  // Lines are passed on here only once every part handed out was taken.
+  void Equal(std::string_view a) {
+    here_.Equal(a);
+    lines_passed_ = here_.lines_done();
+  }
+  void WalkHere(InputWindow& a, InputWindow& b) {
+    line_pairs::Walk<DifferenceEntries>(a, b, here_, nullptr).Run();
+    lines_passed_ = here_.lines_done();
+  }
+
+ private:
+  LogLines& log_;
+  const EntryTexts texts_;  // shared by the parts' walks, which only read them
+  int case_lines_;
+  DifferenceEntries here_;
+  LineNumber lines_passed_ = 0;  // on to a part or walked here
 };
 
 }  // namespace
@@ -263,8 +399,12 @@ void WriteDataLog(Comparison& run, LogOutput& out) {
   } else {
     log.Append(LogHeader(run.state.FileAPath, run.state.FileBPath));
     log.Append("\r\n");
-    DifferenceEntries entries(log, run.state.CaseLines);
-    WalkInputs(run, entries);
+    ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
+      ParallelEntries entries(log, run.state.CaseLines);
+      ParallelWalk<ParallelEntries>(entries).Run(a, b, pacer);
+      // Lines longer than a window, and a last line without a line end.
+      WalkLinePairs(a, b, entries.here(), pacer);
+    });
   }
   log.Append("\r\n");
   log.Flush();

@@ -4,7 +4,9 @@
 
 #include <string_view>
 
+#include "aligned_buffer.h"
 #include "comparison.h"
+#include "log_encoding.h"
 
 namespace verify {
 
@@ -14,6 +16,14 @@ class LogOutput {
  public:
   virtual ~LogOutput() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Where this converts what Write takes, that is done before Hand.
+  virtual LogEncoding encoding() const { return LogEncoding::ShiftJis; }
+  // Writes the first `size` bytes of `bytes`, whole log lines in encoding(),
+  // a buffer of OutputFile::kBufferSize that may be taken in exchange for
+  // an empty one.
+  virtual void Hand(AlignedBuffer& bytes, std::size_t size) {
+    Write({reinterpret_cast<const char*>(bytes.get()), size});
+  }
 };
 
 // The saved column-count log: the header, one line for each line pair of

@@ -23,7 +23,7 @@ std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b)
   if (lines_b.count < lines_a.count) {
     lines_a = CountLineEndsUpTo(data_a, window_a.size(), lines_b.count);
   }
-  return Cut{lines_a.end, lines_b.end};
+  return Cut{lines_a.end, lines_b.end, lines_a.count};
 }
 
 std::size_t AfterWholeLines(std::string_view bytes) {

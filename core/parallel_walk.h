@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -27,7 +28,8 @@ namespace parallel_walk {
 int WorkersHere();
 
 struct Cut {
-  std::size_t a, b;
+  std::size_t a, b;    // the bytes of each
+  std::int64_t lines;  // the line pairs
 };
 // As many whole lines at the start of both windows, which start a line
 // pair, or none.
@@ -46,9 +48,14 @@ bool DifferOften(std::string_view window_a, std::string_view window_b);
 // A Task has:
 //   static constexpr std::size_t kMostOfFileA;  // bytes of File A in a part, at most
 //   struct Result;                               // a part's, kept from part to part
+//   void Handing(Result& result, std::int64_t lines);
+//                                                // optional: before a part of `lines`
+//                                                // line pairs is walked, in order
 //   static void WalkPart(InputWindow& a, InputWindow& b, Result& result);
 //                                                // on a worker
-//   void Take(Result& result);                   // in the parts' order
+//   void Take(Result& result, InputWindow& a, InputWindow& b);
+//                                                // in the parts' order, with the part's
+//                                                // lines, which it may walk again
 //   void Equal(std::string_view a);              // whole lines the same in both, in order
 //   void WalkHere(InputWindow& a, InputWindow& b);
 //                                                // whole lines of File A and as many of
@@ -139,6 +146,9 @@ class ParallelWalk {
     part.at_b = b.Give(cut.b, part.b);
     part.size_a = cut.a;
     part.size_b = cut.b;
+    if constexpr (requires { task_.Handing(part.result, cut.lines); }) {
+      task_.Handing(part.result, cut.lines);
+    }
     {
       std::lock_guard lock(mutex_);
       ++handed_parts_;
@@ -179,7 +189,8 @@ class ParallelWalk {
       part.done = false;
     }
     if (part.failure) std::rethrow_exception(part.failure);
-    task_.Take(part.result);
+    InputChunk a = ChunkA(part), b = ChunkB(part);
+    task_.Take(part.result, a, b);
     ++taken_parts_;
   }
 
@@ -200,13 +211,20 @@ class ParallelWalk {
   void WalkPart(Part& part) {
     part.failure = nullptr;
     try {
-      InputChunk a(path_a_, role_a_, part.a.get() + part.at_a, part.size_a);
-      InputChunk b(path_b_, role_b_, part.b.get() + part.at_b, part.size_b);
+      InputChunk a = ChunkA(part), b = ChunkB(part);
       Task::WalkPart(a, b, part.result);
     } catch (...) {
       // Handed to the caller, which throws it in the part's turn.
       part.failure = std::current_exception();
     }
+  }
+
+  // The part's lines of each file.
+  InputChunk ChunkA(const Part& part) const {
+    return InputChunk(path_a_, role_a_, part.a.get() + part.at_a, part.size_a);
+  }
+  InputChunk ChunkB(const Part& part) const {
+    return InputChunk(path_b_, role_b_, part.b.get() + part.at_b, part.size_b);
   }
 
   Task& task_;

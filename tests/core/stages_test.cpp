@@ -9,6 +9,7 @@
 
 #include "cp932.h"
 #include "harness.h"
+#include "log_encoding.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -206,6 +207,33 @@ TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
   EXPECT_THAT(std::vector<std::string>(h.ui.calls.end() - 3, h.ui.calls.end()),
               ElementsAre(SaveDialog("log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(folder / "log.txt"), Header() + entries + "\r\n");
+}
+
+// Lines that all differ are logged a part of the files at a time, apart,
+// and saved in either encoding as the one log in order.
+TEST_F(Stages, LogOfDifferencesOnEveryLineIsSavedWholeInEitherEncoding) {
+  std::string a, b;
+  for (int line = 0; a.size() < 3 * InputFile::kBlockSize; ++line) {
+    std::string text = std::to_string(line) + Sjis("行の漢字") + std::string(line % 50, 'x');
+    a += text + "\r\n";
+    b += text.substr(0, text.size() - 1) + (line % 3 == 0 ? Sjis("字") : "y") + "\r\n";
+  }
+  Prepare(a, b, 4);
+  CompareData(h.run);
+  ComposeSummary(h.run);
+  const std::string log = LogContent(h.run, WriteDataLog);
+  ASSERT_GT(log.size(), 2 * InputFile::kBlockSize);
+  std::string utf8;
+  LogEncoder to_utf8(LogEncoding::Utf8, [&](std::string_view bytes) { utf8.append(bytes); });
+  to_utf8.Write(log);
+
+  h.ui.dialog.answers = {folder / "log.txt"};
+  SaveDiffLog(h.run);
+  EXPECT_TRUE(ReadFile(folder / "log.txt") == log);
+  h.ui.dialog.answers = {folder / "utf8.txt"};
+  h.ui.dialog.chosen_type = texts::kLogFilterUtf8;
+  SaveDiffLog(h.run);
+  EXPECT_TRUE(ReadFile(folder / "utf8.txt") == utf8);
 }
 
 TEST_F(Stages, IdenticalFilesGiveAnUnchangedCopyAndTheOneSentenceLog) {

@@ -35,6 +35,7 @@ bool FakeDialog::Answer(const std::string& kind) {
   std::optional<std::string> answer = answers.front();
   answers.pop_front();
   if (answer) FileName = *answer;
+  if (answer && chosen_type) FilterIndex = *chosen_type;
   return answer.has_value();
 }
 

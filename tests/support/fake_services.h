@@ -20,6 +20,8 @@ class FakeDialog final : public CommonDialog {
 
   // Each entry answers one dialog: a name confirms it, nullopt cancels.
   std::deque<std::optional<std::string>> answers;
+  // Where set, the file type that a confirmed answer chooses.
+  std::optional<int> chosen_type;
 
   bool ShowOpen() override { return Answer("open"); }
   bool ShowSave() override { return Answer("save"); }

@@ -21,18 +21,19 @@ class QuietDialog final : public CommonDialog {
     ++shown;
     return false;
   }
-  // Confirms `save_as` once, in the first type, when it is set.
+  // Confirms `save_as` once, in the type `save_type`, when it is set.
   bool ShowSave() override {
     ++shown;
     if (save_as.empty()) return false;
     FileName = std::move(save_as);
     save_as.clear();
-    FilterIndex = 1;
+    FilterIndex = save_type;
     return true;
   }
 
   int shown = 0;
   std::string save_as;
+  int save_type = 1;
 };
 
 class QuietServices final : public ScreenlessServices {

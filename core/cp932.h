@@ -144,6 +144,18 @@ inline bool GoesOnPast64(std::uint64_t leads, std::uint64_t second_bytes, unsign
   return ((leads & ~second_bytes) >> 63 & kTrailBytes[next]) != 0;
 }
 
+// Writes for each character of `bytes` the bytes that `table` holds for its
+// coding, by lead << 8 | trail for a pair and byte << 8 for one byte: up to
+// three, their count in the top byte, or those of `missing` where the entry
+// is 0. Stops before a lead byte last in `bytes`, whose trail byte may
+// follow. `out` has room for three bytes for each of `bytes`.
+struct Recoded {
+  std::size_t read;
+  char* end;  // of what was written
+};
+Recoded Recode(std::string_view bytes, const std::uint32_t* table, std::uint32_t missing,
+               char* out);
+
 // UTF-8 to code page 932; what the code page cannot represent, and bytes
 // that are not UTF-8, become "?".
 std::string Encode(std::string_view utf8);

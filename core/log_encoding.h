@@ -10,17 +10,19 @@ namespace verify {
 
 enum class LogEncoding { ShiftJis, Utf8 };
 
+class Utf8Table;
+
 // Where converted bytes go, piece by piece.
 using ByteSink = std::function<void(std::string_view)>;
 
 // Hands everything written to it on to `next` in the chosen encoding. Code
-// page 932 passes unchanged; for UTF-8 each character is converted, line ends
-// stay CR LF, and a character that does not decode becomes U+FFFD. A
+// page 932 passes unchanged; for UTF-8 each character is converted as iconv
+// converts it, line ends stay CR LF, and a character that iconv does not
+// convert becomes U+FFFD. A
 // character split between two writes is converted whole.
 class LogEncoder {
  public:
   LogEncoder(LogEncoding encoding, ByteSink next);
-  ~LogEncoder();
   LogEncoder(const LogEncoder&) = delete;
   LogEncoder& operator=(const LogEncoder&) = delete;
 
@@ -33,8 +35,8 @@ class LogEncoder {
 
   LogEncoding encoding_;
   ByteSink next_;
-  void* converter_ = nullptr;  // iconv_t, only for UTF-8
-  std::string carry_;          // a lead byte from the end of the last write
+  const Utf8Table* table_ = nullptr;  // only for UTF-8
+  std::string carry_;                 // a lead byte from the end of the last write
   std::string converted_;
 };
 

@@ -62,9 +62,9 @@ std::uint32_t CharKey(const Char& c);
 namespace detail {
 // The complement of the key of every coding by lead << 8 | trail, and of
 // every single byte b by b << 8 (no trail byte is 0), each filled on first
-// use (0 until then): only differing
-// characters are ever decoded, so most runs never fill much of it. Used from
-// one thread at a time.
+// use (0 until then). FindTwinFirstBytes fills all of it, and every look-up
+// of a key is behind TwinFirstBytes, whose making runs it once: so the
+// workers that compare parts of the files only read it.
 extern std::uint32_t key_table[0x10000];
 std::uint32_t Decode(const Char& c);
 }  // namespace detail

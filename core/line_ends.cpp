@@ -347,9 +347,56 @@ namespace {
   return i;
 }
 
+// Each step packs away the CRs of 64 bytes of `crlf`, every one of which
+// must stand before an LF, and compares what is left with as many bytes of
+// `lf`. Neither file's place for the next step waits on the comparison or on
+// where the lines end: the steps overlap. A CR LF across two steps is taken
+// apart, and the lines passed end after an LF.
+[[WITH_BYTE_PACKING]] SameButForCrs LinesSameButForCrsWide(const unsigned char* crlf,
+                                                           std::size_t crlf_size,
+                                                           const unsigned char* lf,
+                                                           std::size_t lf_size) {
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i lf_byte = _mm512_set1_epi8('\n');
+  SameButForCrs lines;
+  std::size_t at_lf = 0;
+  for (std::size_t at_crlf = 0; crlf_size - at_crlf > 64 && lf_size - at_lf >= 64; at_crlf += 64) {
+    __m512i here = _mm512_loadu_si512(crlf + at_crlf);
+    std::uint64_t crs = _mm512_cmpeq_epi8_mask(here, cr);
+    std::uint64_t before_lf =
+        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(crlf + at_crlf + 1), lf_byte);
+    auto count = static_cast<std::size_t>(64 - __builtin_popcountll(crs));
+    std::uint64_t wanted = count == 64 ? ~0ull : (1ull << count) - 1;
+    __m512i other = _mm512_loadu_si512(lf + at_lf);
+    __m512i packed = _mm512_maskz_compress_epi8(~crs, here);
+    // What is left has no CR, so neither has `lf` where it is the same.
+    if ((crs & ~before_lf) != 0 ||  // a CR alone
+        (_mm512_cmpeq_epi8_mask(packed, other) & wanted) != wanted) {
+      break;
+    }
+    // The last line end of each, the same one, as all but the CRs are;
+    // without a branch on whether there is one, as good as random.
+    std::uint64_t lfs = _mm512_cmpeq_epi8_mask(here, lf_byte);
+    std::uint64_t lfs_kept = _mm512_cmpeq_epi8_mask(packed, lf_byte) & wanted;
+    bool any = lfs != 0;
+    lines.crlf = any ? at_crlf + 64 - static_cast<std::size_t>(std::countl_zero(lfs)) : lines.crlf;
+    lines.lf = any ? at_lf + 64 - static_cast<std::size_t>(std::countl_zero(lfs_kept)) : lines.lf;
+    at_lf += count;
+  }
+  return lines;
+}
+
 #endif
 
 }  // namespace
+
+SameButForCrs LinesSameButForCrs(const unsigned char* crlf, std::size_t crlf_size,
+                                 const unsigned char* lf, std::size_t lf_size) {
+#if defined(__x86_64__)
+  if (processor::PacksBytes()) return LinesSameButForCrsWide(crlf, crlf_size, lf, lf_size);
+#endif
+  return {};
+}
 
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
 #if defined(__x86_64__)

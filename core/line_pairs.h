@@ -120,8 +120,10 @@ class Walk {
       std::size_t after_a = AfterLineEnd(window_a, whole_a, at_a - back);
       std::size_t after_b = AfterLineEnd(window_b, whole_b, at_b - back);
       if (after_a == 0 || after_b == 0) break;
+      std::size_t end_a = after_a - (at_a - back), end_b = after_b - (at_b - back);
       at_a = after_a;
       at_b = after_b;
+      if (end_a != end_b) PassLinesSameButForCrs(window_a, window_b, end_a == 2, at_a, at_b);
     }
     bool a_ends = at_a == window_a.size() && whole_a;
     bool b_ends = at_b == window_b.size() && whole_b;
@@ -132,6 +134,25 @@ class Walk {
     a_.Consume(end);
     b_.Consume(at_b - (at_a - end));
     return true;
+  }
+
+  // After a CR LF in one file where the other has LF (or CR), passes the
+  // whole lines after it that are the same but for more such line ends, from
+  // `at_a` and `at_b`, many at once.
+  static void PassLinesSameButForCrs(std::string_view window_a, std::string_view window_b,
+                                     bool crlf_in_a, std::size_t& at_a, std::size_t& at_b) {
+    const auto* a = reinterpret_cast<const unsigned char*>(window_a.data()) + at_a;
+    const auto* b = reinterpret_cast<const unsigned char*>(window_b.data()) + at_b;
+    std::size_t size_a = window_a.size() - at_a, size_b = window_b.size() - at_b;
+    if (crlf_in_a) {
+      SameButForCrs lines = LinesSameButForCrs(a, size_a, b, size_b);
+      at_a += lines.crlf;
+      at_b += lines.lf;
+    } else {
+      SameButForCrs lines = LinesSameButForCrs(b, size_b, a, size_a);
+      at_a += lines.lf;
+      at_b += lines.crlf;
+    }
   }
 
   // The offset just after the line end at `window[at]`; 0 when there is none

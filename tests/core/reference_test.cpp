@@ -167,6 +167,30 @@ TEST(Reference, TwoByteCharactersAndLineEndsAtEveryBoundary) {
   CheckAgainstReference(a, b, 4);
 }
 
+// CR LF in one file against LF in the other, passed many lines at a time:
+// stopped by characters that differ, a CR alone (in a line, too, where the
+// other file has none) and line ends of the same kind, anywhere among the
+// steps of 64 bytes, with two-byte characters and
+// CR LF across them; either file the one with CR LF.
+TEST(Reference, CrLfAgainstLfAcrossSteps) {
+  const std::string pieces[] = {"a", "b", "\x82\xa0", "\x88\x9f"};
+  std::mt19937 random(23);
+  std::string crlf, lf;
+  for (std::size_t line = 0; crlf.size() < InputFile::kBlockSize + 300000; ++line) {
+    std::string text;
+    for (std::size_t c = random() % 150; c > 0; --c) text += pieces[random() % std::size(pieces)];
+    std::string other = text;
+    if (line % 37 == 5 && !other.empty()) other.back() = other.back() == 'a' ? 'b' : 'a';
+    // A CR alone splits a line of one file, an empty line two later makes up for it.
+    if (line % 89 == 13) text.insert(text.size() / 2, "\r");
+    if (line % 89 == 15) other += "\n";
+    crlf += text + (line % 53 == 7 ? "\r" : line % 97 == 11 ? "\n" : "\r\n");
+    lf += other + (line % 71 == 3 || line % 97 == 11 ? "\r\n" : "\n");
+  }
+  CheckAgainstReference(crlf, lf, 3);
+  CheckAgainstReference(lf, crlf, 2);
+}
+
 // Where every character differs, the walk goes through whole lines pair by
 // pair, across blocks too, and the column counts count the rests of lines,
 // some of which are a character longer in File B.

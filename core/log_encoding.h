@@ -18,8 +18,8 @@ using ByteSink = std::function<void(std::string_view)>;
 // Hands everything written to it on to `next` in the chosen encoding. Code
 // page 932 passes unchanged; for UTF-8 each character is converted as iconv
 // converts it, line ends stay CR LF, and a character that iconv does not
-// convert becomes U+FFFD. A
-// character split between two writes is converted whole.
+// convert becomes U+FFFD. A character split between two writes is converted
+// whole.
 class LogEncoder {
  public:
   LogEncoder(LogEncoding encoding, ByteSink next);

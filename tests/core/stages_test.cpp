@@ -210,13 +210,19 @@ TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
 }
 
 // Lines that all differ are logged a part of the files at a time, apart,
-// and saved in either encoding as the one log in order.
+// and saved in either encoding as the one log in order; where most
+// characters differ too (the second half), a part's log is made again on
+// the saving thread.
 TEST_F(Stages, LogOfDifferencesOnEveryLineIsSavedWholeInEitherEncoding) {
   std::string a, b;
   for (int line = 0; a.size() < 3 * InputFile::kBlockSize; ++line) {
     std::string text = std::to_string(line) + Sjis("行の漢字") + std::string(line % 50, 'x');
     a += text + "\r\n";
-    b += text.substr(0, text.size() - 1) + (line % 3 == 0 ? Sjis("字") : "y") + "\r\n";
+    if (a.size() > 3 * InputFile::kBlockSize / 2 && line % 4 == 0) {
+      b += std::string(text.size() - 2, 'z') + Sjis("ｶ") + Sjis("ｶ") + "\r\n";
+    } else {
+      b += text.substr(0, text.size() - 1) + (line % 3 == 0 ? Sjis("字") : "y") + "\r\n";
+    }
   }
   Prepare(a, b, 4);
   CompareData(h.run);

@@ -37,7 +37,9 @@ std::size_t AfterWholeLines(std::string_view bytes) {
 
 bool DifferOften(std::string_view window_a, std::string_view window_b) {
   // Often: eight lines that differ within the first 16 KiB of File A's. Line
-  // ends of other kinds count too: the walk passes them one line at a time.
+  // ends of other kinds count too: the walk passes them one line at a time
+  // where the processor cannot pack bytes, and where it can, such windows
+  // measured no slower handed out than walked here.
   constexpr int kDifferingLines = 8;
   constexpr std::size_t kWithin = 16u << 10;
   std::string_view a = window_a.substr(0, kWithin), b = window_b.substr(0, kWithin);

@@ -1,10 +1,7 @@
 #include "log_encoding.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 #include "cp932.h"
 
@@ -18,9 +15,10 @@ constexpr std::uint32_t kReplacement = 3u << 24 | 0xBDBFEF;  // U+FFFD in UTF-8
 
 // The UTF-8 of every coding, by lead << 8 | trail for a pair and byte << 8
 // for one byte: up to three bytes, their count in the top byte, 0 where iconv
-// does not convert the coding. Made once from iconv's conversion of each
-// coding, the log is then converted a character at a time several times as
-// fast as through iconv, on as many threads as make parts of it.
+// does not convert the coding. Made once from the characters' keys, which are
+// iconv's decoding of each coding, the log is then converted a character at a
+// time several times as fast as through iconv, on as many threads as make
+// parts of it.
 class Utf8Table {
  public:
   static const Utf8Table& Get() {
@@ -31,38 +29,32 @@ class Utf8Table {
 
  private:
   Utf8Table() {
-    iconv_t handle = iconv_open("UTF-8", "CP932");
-    if (handle == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("iconv cannot convert CP932 to UTF-8");
-    }
+    // Every key made first, once, so that the look-ups here only read them,
+    // as the workers comparing parts of the files may do meanwhile.
+    cp932::TwinFirstBytes();
     for (unsigned first = 0; first < 256; ++first) {
-      Add(handle, first, 0, 1);
-      if (!cp932::IsLeadByte(static_cast<unsigned char>(first))) continue;
+      auto lead = static_cast<unsigned char>(first);
+      utf8_[first << 8] = Packed(cp932::CharKey({{lead, 0}, 1}));
+      if (!cp932::IsLeadByte(lead)) continue;
       for (unsigned trail = 0; trail < 256; ++trail) {
-        if (cp932::IsTrailByte(static_cast<unsigned char>(trail))) Add(handle, first, trail, 2);
+        auto second = static_cast<unsigned char>(trail);
+        if (!cp932::IsTrailByte(second)) continue;
+        utf8_[first << 8 | trail] = Packed(cp932::CharKey({{lead, second}, 2}));
       }
     }
-    iconv_close(handle);
   }
 
-  void Add(iconv_t handle, unsigned first, unsigned trail, std::size_t size) {
-    char in_bytes[2] = {static_cast<char>(first), static_cast<char>(trail)};
-    char out_bytes[8];
-    char* in = in_bytes;
-    char* out = out_bytes;
-    std::size_t in_left = size, out_left = sizeof out_bytes;
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::size_t result = iconv(handle, &in, &in_left, &out, &out_left);
-    auto length = static_cast<std::uint32_t>(out - out_bytes);
-    // A coding of code page 932 is in the Basic Multilingual Plane.
-    if (result == static_cast<std::size_t>(-1) || in_left != 0 || length == 0 || length > 3) {
-      return;
+  // The UTF-8 of a code point as the table holds it; 0 for a key beyond the
+  // Basic Multilingual Plane, where every coding of code page 932 lies, and
+  // for those of codings that do not decode, which lie beyond Unicode.
+  static std::uint32_t Packed(std::uint32_t code) {
+    if (code < 0x80) return 1u << 24 | code;
+    if (code < 0x800) return 2u << 24 | (0xC0 | code >> 6) | (0x80 | (code & 0x3F)) << 8;
+    if (code < 0x10000) {
+      return 3u << 24 | (0xE0 | code >> 12) | (0x80 | (code >> 6 & 0x3F)) << 8 |
+             (0x80 | (code & 0x3F)) << 16;
     }
-    std::uint32_t packed = length << 24;
-    for (std::uint32_t i = 0; i < length; ++i) {
-      packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(out_bytes[i])) << (8 * i);
-    }
-    utf8_[first << 8 | trail] = packed;
+    return 0;
   }
 
   std::array<std::uint32_t, 0x10000> utf8_{};

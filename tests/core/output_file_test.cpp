@@ -1,0 +1,98 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace verify {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+
+struct PageCounts {
+  std::uint64_t cached, dirty;
+};
+
+// The file's pages in the page cache, and how many of them are dirty (not
+// yet being written out); none where the kernel cannot tell.
+std::optional<PageCounts> CachedPages(const std::string& path) {
+#ifndef SYS_cachestat
+  constexpr long SYS_cachestat = 451;
+#endif
+  struct {
+    std::uint64_t offset, length;
+  } whole{0, 0};
+  struct {
+    std::uint64_t cached, dirty, writeback, evicted, recently_evicted;
+  } pages{};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool told = fd >= 0 && ::syscall(SYS_cachestat, fd, &whole, &pages, 0) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!told) return std::nullopt;
+  return PageCounts{pages.cached, pages.dirty};
+}
+
+void WriteOut(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fsync(fd), 0);
+  ::close(fd);
+}
+
+// The old file's cached pages are given back when its replacement is begun,
+// so that the new content reuses their memory; but not where that would
+// write out pages of a file about to go, or touch a file that has other
+// names. The old file stays whole until replaced.
+TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
+  TempFolder folder;
+  struct statfs where {};
+  ASSERT_EQ(::statfs(folder.path().c_str(), &where), 0);
+  if (where.f_type == TMPFS_MAGIC) GTEST_SKIP() << "memory of its own is all a tmpfs file has";
+
+  const std::string content(4u << 20, 'x');
+  const struct {
+    const char* name;
+    bool written_out;
+    bool second_name;
+    bool given_back;
+  } cases[] = {
+      {"written out", true, false, true},
+      {"waiting to be written out", false, false, false},
+      {"with a second name", true, true, false},
+  };
+  for (const auto& old : cases) {
+    SCOPED_TRACE(old.name);
+    // A new file each time: ext4 writes out at once a file emptied and written again.
+    const std::string target = folder.Write(std::string(old.name) + ".txt", content);
+    if (old.second_name) {
+      ASSERT_EQ(::link(target.c_str(), (folder / "second name").c_str()), 0);
+    }
+    if (old.written_out) WriteOut(target);
+    ReadFile(target);
+    const auto before = CachedPages(target);
+    if (!before) GTEST_SKIP() << "the kernel cannot tell cached pages (cachestat)";
+    ASSERT_GT(before->cached, 0u);
+
+    {
+      OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+      const auto during = CachedPages(target);
+      ASSERT_TRUE(during);
+      EXPECT_EQ(during->cached == 0, old.given_back);
+      EXPECT_EQ(during->dirty, before->dirty) << "none set to be written out for the advice";
+    }
+    EXPECT_TRUE(ReadFile(target) == content);
+  }
+}
+
+}  // namespace
+}  // namespace verify

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "line_ends.h"
 
@@ -60,11 +62,21 @@ FileSnapshot InputFile::Now() {
 void InputFile::Close() noexcept {
   // Nothing read can be lost when closing fails, and every byte has been
   // read by then: reporting it would only turn a finished check into a failure.
+  reader_.reset();
   io_.Close(fd_);
   fd_ = -1;
 }
 
-std::size_t InputFile::Refill(std::size_t wanted) {
+void InputFile::ReadAhead() {
+  if (reader_ || eof_) return;
+  try {
+    reader_ = std::make_unique<BlockReader>(io_, fd_, kReadAhead, kBlocksAhead);
+  } catch (const std::system_error&) {
+    // No thread to be had: read here, in turn, as before.
+  }
+}
+
+void InputFile::MoveRestBeforePage() {
   // The unread rest goes just before a page boundary, so that every read
   // lands on whole pages.
   std::size_t available = end_ - begin_;
@@ -74,7 +86,12 @@ std::size_t InputFile::Refill(std::size_t wanted) {
     begin_ = read_at - available;
     end_ = read_at;
   }
+}
+
+std::size_t InputFile::Refill(std::size_t wanted) {
   wanted = std::min(wanted, kBlockSize);
+  if (reader_) return RefillFromReader(wanted);
+  MoveRestBeforePage();
   // Fill the whole block, not just what was asked for, so that reads stay large.
   while (end_ < kCapacity && !eof_) {
     ssize_t got = io_.Read(fd_, buffer_.get() + end_, kCapacity - end_);
@@ -88,6 +105,58 @@ std::size_t InputFile::Refill(std::size_t wanted) {
     if (end_ - begin_ >= wanted && end_ >= kCapacity / 2) break;
   }
   return end_ - begin_;
+}
+
+std::size_t InputFile::RefillFromReader(std::size_t wanted) {
+  wanted = std::min(wanted, kReadAhead.size);
+  while (end_ - begin_ < wanted && !eof_) {
+    if (!next_.buffer) {
+      TakeNextBlock();
+    } else if (next_used_ == 0 && end_ - begin_ <= kReadAhead.room) {
+      SwapInNextBlock();
+    } else {
+      CopyFromNextBlock();
+    }
+  }
+  return end_ - begin_;
+}
+
+void InputFile::TakeNextBlock() {
+  if (read_error_ == 0) {
+    next_ = reader_->Next();
+    next_used_ = 0;
+    read_error_ = next_.error_number;
+    if (read_error_ != 0 || next_.size == 0) next_ = {};  // the reader has stopped
+  }
+  if (read_error_ != 0) throw FileError(FileError::Kind::Read, role(), path(), read_error_);
+  eof_ = !next_.buffer;
+}
+
+// The usual way: the rest is short, and the next block becomes the window
+// with the rest moved in front of it.
+void InputFile::SwapInNextBlock() {
+  std::size_t rest = end_ - begin_;
+  std::memcpy(next_.buffer.get() + kReadAhead.room - rest, data_ + begin_, rest);
+  reader_->Return(std::exchange(buffer_, std::move(next_.buffer)));
+  data_ = buffer_.get();
+  begin_ = kReadAhead.room - rest;
+  end_ = kReadAhead.room + next_.size;
+  read_ += next_.size;
+  next_ = {};
+}
+
+// Where the rest is longer, as much of the next block as the window has room for.
+void InputFile::CopyFromNextBlock() {
+  MoveRestBeforePage();
+  std::size_t taken = std::min(kCapacity - end_, next_.size - next_used_);
+  std::memcpy(buffer_.get() + end_, next_.buffer.get() + kReadAhead.room + next_used_, taken);
+  end_ += taken;
+  read_ += taken;
+  next_used_ += taken;
+  if (next_used_ == next_.size) {
+    reader_->Return(std::move(next_.buffer));
+    next_ = {};
+  }
 }
 
 std::size_t InputFile::Give(std::size_t count, AlignedBuffer& into) {

@@ -7,11 +7,13 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "aligned_buffer.h"
+#include "block_reader.h"
 #include "cp932.h"
 #include "file_error.h"
 #include "io.h"
@@ -106,6 +108,15 @@ class InputFile final : public InputWindow {
   static constexpr std::size_t kBlockSize = 1u << 20;
   // A block and the page that the unread rest of the last one moves into.
   static constexpr std::size_t kCapacity = kBlockSize + kPageSize;
+  // Where the file is read ahead: blocks a little smaller, each read into
+  // a buffer of kCapacity after room for the window's rest. A rest and a
+  // block then make a window no larger than a part of a parallel walk, so
+  // that the part leaves no more than a line behind, and the next block
+  // takes the window's place again instead of being copied into it.
+  static constexpr std::size_t kReadAheadRoom = 16u << 10;
+  static constexpr BlockReader::Layout kReadAhead{kCapacity, kReadAheadRoom,
+                                                  kBlockSize - 2 * kReadAheadRoom};
+  static constexpr int kBlocksAhead = 4;
 
   InputFile(Io& io, std::string path, FileRole role);
   ~InputFile() override;
@@ -125,15 +136,29 @@ class InputFile final : public InputWindow {
   // they begin in `into`.
   std::size_t Give(std::size_t count, AlignedBuffer& into);
 
+  // From here the file is read on ahead by a thread of its own, where one
+  // can be had; a read that fails is thrown in its turn, once the bytes
+  // before it are consumed.
+  void ReadAhead();
+
   void Close() noexcept;
 
  private:
   std::size_t Refill(std::size_t wanted) override;
+  std::size_t RefillFromReader(std::size_t wanted);
+  void MoveRestBeforePage();
+  void TakeNextBlock();
+  void SwapInNextBlock();
+  void CopyFromNextBlock();
 
   Io& io_;
   int fd_ = -1;
   FileSnapshot opened_;
   AlignedBuffer buffer_;
+  std::unique_ptr<BlockReader> reader_;  // where the file is read ahead
+  BlockReader::Block next_;              // read ahead, its first `next_used_` bytes taken
+  std::size_t next_used_ = 0;
+  int read_error_ = 0;  // of the read ahead that failed
 };
 
 // Whole lines of a file read already, walked apart from the file.

@@ -62,6 +62,9 @@ bool DifferOften(std::string_view window_a, std::string_view window_b);
 //                                                // File B's, in order
 template <typename Task>
 class ParallelWalk {
+  static_assert(InputFile::kReadAhead.room + InputFile::kReadAhead.size <= Task::kMostOfFileA,
+                "a window read ahead fits in a part");
+
  public:
   explicit ParallelWalk(Task& task)
       : task_(task), parts_(static_cast<std::size_t>(parallel_walk::WorkersHere()) + 2) {}
@@ -141,6 +144,12 @@ class ParallelWalk {
   };
 
   void Hand(InputFile& a, InputFile& b, const parallel_walk::Cut& cut) {
+    // The blocks move between threads from here on in any case, so the
+    // files are read on ahead by threads of their own, and this thread
+    // only cuts. Not before: lines passed here stay in this thread's cache
+    // when it reads them itself, which measured faster for equal files.
+    a.ReadAhead();
+    b.ReadAhead();
     Part& part = parts_[handed_parts_ % parts_.size()];
     part.at_a = a.Give(cut.a, part.a);
     part.at_b = b.Give(cut.b, part.b);

@@ -52,12 +52,18 @@ std::vector<Scenario> Scenarios() {
   std::string a_line = cp932::Encode(Repeat("ア", 40) + Repeat("a", 40));
   std::string b_line = cp932::Encode(Repeat("イ", 40) + Repeat("b", 40));
   std::string tail = "last\nline";
+  // Past the first block, with a difference on every line: the walk hands
+  // parts out, and the files are read on ahead by threads of their own.
+  std::string b_line_of_many = a_line;
+  b_line_of_many[7] = 'x';
   return {
       {"DifferencesSaved", Repeat(equal, 200) + Repeat(a_line + "\r\n", 1000) + tail,
        Repeat(equal, 200) + Repeat(b_line + "\r\n", 1000) + tail, "log.txt"},
       {"DifferencesSavedThroughTemporaryNames", Repeat(equal, 200) + Repeat(a_line + "\r\n", 1000),
        Repeat(equal, 200) + Repeat(b_line + "\r\n", 1000), "log.txt", true},
       {"ColumnCountsSaved", Repeat("ab\r\n", 150000), Repeat("a\r\n", 150000), "Log.txt"},
+      {"ManyBlocksReadAhead", Repeat(a_line + "\r\n", 20000),
+       Repeat(b_line_of_many + "\r\n", 20000), "log.txt"},
   };
 }
 
@@ -167,6 +173,12 @@ TEST_P(FaultInjection, EveryCallFailingOnceEndsClearlyAndLosesNothing) {
     Outcome run = RunOnce(folder, scenario, io);
     SCOPED_TRACE("call " + std::to_string(i) + " (" + io.hit() + ") failed");
     bool reported = std::any_of(run.calls.begin(), run.calls.end(), IsFailureMessage);
+    if (io.hit() == "read") {
+      // Not told as a change of the file, also where it is read on ahead of the walk.
+      EXPECT_FALSE(std::any_of(run.calls.begin(), run.calls.end(), [](const std::string& call) {
+        return call.find(texts::kFileChanged) != std::string::npos;
+      }));
+    }
     if (!reported) {
       // A failure that changes nothing need not be told, but then all is as without it.
       EXPECT_EQ(run.calls, clean.calls);

@@ -23,6 +23,7 @@ OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
+  replaced_pages_.Drop(written_, size);
   while (size > 0) {
     ssize_t written = io_.Write(fd_, data, size);
     if (written < 0) {
@@ -129,6 +130,8 @@ void OutputFile::Close() {
   StopWriter();
   WriteAll(buffer_.get(), used_);
   used_ = 0;
+  // Let go before the old file goes, whose last pages are freed elsewhere then.
+  replaced_pages_ = {};
   if (way_ == Way::Unnamed || way_ == Way::Named) {
     KeepModeAndGroup();
     Name();  // may have moved the content over the old file instead

@@ -21,6 +21,7 @@
 #include "file_error.h"
 #include "io.h"
 #include "removed_on_exit.h"
+#include "replaced_pages.h"
 
 namespace verify {
 
@@ -106,6 +107,7 @@ class OutputFile {
   FileRole role_;
   Way way_ = Way::Unnamed;                    // set by OpenReplacement
   std::optional<struct stat> replaced_;       // the target a replacement replaces
+  ReplacedPages replaced_pages_;              // dropped as the new content reaches them
   std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
   int fd_ = -1;
   AlignedBuffer buffer_;  // filling

@@ -7,11 +7,9 @@
 // written over, as a last resort.
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -51,41 +49,6 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
     if (error_number != EEXIST) break;
   }
   return nullptr;
-}
-
-// Whether none of a file's cached pages waits to be written out. False
-// where the kernel cannot tell (before Linux 6.5, which added cachestat).
-bool NothingToWriteOut(int fd) {
-#ifndef SYS_cachestat
-  constexpr long SYS_cachestat = 451;  // the same on every architecture
-#endif
-  struct {
-    std::uint64_t offset, length;  // a length of 0 reaches the end
-  } whole{0, 0};
-  struct {
-    std::uint64_t cached, dirty, writeback, evicted, recently_evicted;
-  } pages{};
-  return ::syscall(SYS_cachestat, fd, &whole, &pages, 0) == 0 && pages.dirty == 0 &&
-         pages.writeback == 0;
-}
-
-// Drops the cached pages of the file about to be replaced, so that the new
-// content is written into the memory they free at once. Otherwise it takes
-// memory from other files, the inputs among them; and on a virtual machine
-// that hands idle memory back to its host, memory left free for seconds is
-// slow to fill again: a new 1 GB marked copy took four times as long. Only
-// a file of one name whose pages are all clean: dropping a dirty page
-// writes it out first, for a file that is going anyway. Outside the Io
-// seam, as advice that changes no file and has nothing to report.
-void DropCachedPages(const char* path, const struct stat& target) {
-  const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat now {};
-  if (::fstat(fd, &now) == 0 && now.st_dev == target.st_dev && now.st_ino == target.st_ino &&
-      now.st_nlink == 1 && NothingToWriteOut(fd)) {
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  }
-  ::close(fd);
 }
 
 // The file at a path, held by a descriptor so that removing its last name
@@ -137,7 +100,7 @@ void OutputFile::OpenReplacement(mode_t mode) {
     // A device or a pipe is never replaced by a file of ours.
     if (!S_ISREG(target.st_mode)) throw FileError(FileError::Kind::NotRegular, role_, path_);
     replaced_ = target;
-    DropCachedPages(path_.c_str(), target);
+    replaced_pages_ = ReplacedPages(path_, target);
   } else if (errno != ENOENT) {
     throw FileError(FileError::Kind::Open, role_, path_, errno);
   }

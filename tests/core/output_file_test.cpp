@@ -25,7 +25,7 @@ struct PageCounts {
 
 // The file's pages in the page cache, and how many of them are dirty (not
 // yet being written out); none where the kernel cannot tell.
-std::optional<PageCounts> CachedPages(const std::string& path) {
+std::optional<PageCounts> CachedPages(int fd) {
 #ifndef SYS_cachestat
   constexpr long SYS_cachestat = 451;
 #endif
@@ -35,10 +35,7 @@ std::optional<PageCounts> CachedPages(const std::string& path) {
   struct {
     std::uint64_t cached, dirty, writeback, evicted, recently_evicted;
   } pages{};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool told = fd >= 0 && ::syscall(SYS_cachestat, fd, &whole, &pages, 0) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!told) return std::nullopt;
+  if (::syscall(SYS_cachestat, fd, &whole, &pages, 0) != 0) return std::nullopt;
   return PageCounts{pages.cached, pages.dirty};
 }
 
@@ -49,10 +46,10 @@ void WriteOut(const std::string& path) {
   ::close(fd);
 }
 
-// The old file's cached pages are given back when its replacement is begun,
-// so that the new content reuses their memory; but not where that would
-// write out pages of a file about to go, or touch a file that has other
-// names. The old file stays whole until replaced.
+// The old file's cached pages are given back as the new content is
+// written, so that the new pages reuse their memory; but not where that
+// would write out pages of a file about to go, or touch a file that has
+// other names.
 TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
   TempFolder folder;
   struct statfs where {};
@@ -79,18 +76,21 @@ TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
     }
     if (old.written_out) WriteOut(target);
     ReadFile(target);
-    const auto before = CachedPages(target);
+    // Held, so that the old file can still be looked at once replaced.
+    const int old_file = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(old_file, 0);
+    const auto before = CachedPages(old_file);
     if (!before) GTEST_SKIP() << "the kernel cannot tell cached pages (cachestat)";
     ASSERT_GT(before->cached, 0u);
 
-    {
-      OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
-      const auto during = CachedPages(target);
-      ASSERT_TRUE(during);
-      EXPECT_EQ(during->cached == 0, old.given_back);
-      EXPECT_EQ(during->dirty, before->dirty) << "none set to be written out for the advice";
-    }
-    EXPECT_TRUE(ReadFile(target) == content);
+    OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+    replacement.Write(std::string(content.size(), 'y'));
+    replacement.Close();
+    const auto after = CachedPages(old_file);
+    ::close(old_file);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->cached == 0, old.given_back);
+    EXPECT_EQ(after->dirty, before->dirty) << "none set to be written out for the advice";
   }
 }
 

@@ -170,14 +170,6 @@ std::vector<KindsFinder> KindsFindersHere() {
 
 }  // namespace detail
 
-// The counts of bits take one instruction where the processor has popcnt;
-// the plain x86-64 target does without.
-#if defined(__x86_64__)
-#define WITH_POPCNT_WHERE_PRESENT __attribute__((target_clones("popcnt", "default")))
-#else
-#define WITH_POPCNT_WHERE_PRESENT
-#endif
-
 WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t size = bytes.size();

@@ -118,8 +118,9 @@ inline bool CountedUpTo(Bits ends, std::size_t at, std::int64_t most, LineEndsWi
 // As CountLineEndsUpTo, sixteen bytes at a time from `i`, while more than
 // sixteen are left: counts them into `within` until the `most`-th, and then
 // sets its end.
-std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size, std::int64_t most,
-                              LineEndsWithin& within, std::size_t i) {
+WITH_POPCNT_WHERE_PRESENT std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size,
+                                                        std::int64_t most, LineEndsWithin& within,
+                                                        std::size_t i) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   for (; size - i > 16; i += 16) {

@@ -9,6 +9,14 @@
 // And bytes packed by a mask, looked up in a 128-byte table, and bits
 // deposited into places and extracted from them.
 #define WITH_BYTE_PACKING gnu::target("avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt")
+// Bits counted in one instruction where the processor has popcnt, which the
+// plain x86-64 target does without: a clone of the function for each, the
+// one to call chosen as the program loads.
+#if defined(__x86_64__)
+#define WITH_POPCNT_WHERE_PRESENT __attribute__((target_clones("popcnt", "default")))
+#else
+#define WITH_POPCNT_WHERE_PRESENT
+#endif
 
 namespace verify::processor {
 

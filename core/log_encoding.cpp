@@ -9,7 +9,9 @@ namespace verify {
 namespace {
 
 constexpr std::size_t kChunk = 64u << 10;
-constexpr std::uint32_t kReplacement = 3u << 24 | 0xBDBFEF;  // U+FFFD in UTF-8
+// U+FFFD in UTF-8, and as the table holds it.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::uint32_t kReplacementPacked = 3u << 24 | 0xBDBFEF;
 
 }  // namespace
 
@@ -87,7 +89,7 @@ void LogEncoder::Write(std::string_view bytes) {
 void LogEncoder::Finish() {
   if (carry_.empty()) return;
   carry_.clear();
-  next_("\xEF\xBF\xBD");
+  next_(kReplacement);
 }
 
 void LogEncoder::Convert(std::string_view bytes) {
@@ -95,7 +97,7 @@ void LogEncoder::Convert(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     // At most three bytes for each: a byte may become U+FFFD.
     std::string_view piece = bytes.substr(at, kChunk / 3);
-    cp932::Recoded recoded = cp932::Recode(piece, table_->data(), kReplacement, start);
+    cp932::Recoded recoded = cp932::Recode(piece, table_->data(), kReplacementPacked, start);
     if (recoded.end != start) next_({start, static_cast<std::size_t>(recoded.end - start)});
     at += recoded.read;
     if (recoded.read < piece.size() && at + 1 == bytes.size()) {

@@ -268,7 +268,6 @@ class DifferenceEntries {
   Column column_ = 0;  // of the last character passed in the current line
 };
 
-// The entries of a part, given up once its log outgrows its room.
 // A part's log: its entries, in the log's encoding, in a buffer that the
 // output can take whole, until they outgrow it.
 class PartLog final : public LogOutput {

@@ -350,18 +350,19 @@ namespace {
 
 // Each step packs away the CRs of 64 bytes of `crlf`, every one of which
 // must stand before an LF, and compares what is left with as many bytes of
-// `lf`. Neither file's place for the next step waits on the comparison or on
-// where the lines end: the steps overlap. A CR LF across two steps is taken
-// apart, and the lines passed end after an LF.
+// `lf`. Neither file's place for the next step waits on the comparison: the
+// steps overlap. A CR LF across two steps is taken apart. The lines passed
+// end after the last LF of each found alike, the same line end in both, as
+// all but the CRs are the same: looked for once at the end, since a test in
+// each step of whether it holds one is as good as random.
 [[WITH_BYTE_PACKING]] SameButForCrs LinesSameButForCrsWide(const unsigned char* crlf,
                                                            std::size_t crlf_size,
                                                            const unsigned char* lf,
                                                            std::size_t lf_size) {
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i lf_byte = _mm512_set1_epi8('\n');
-  SameButForCrs lines;
-  std::size_t at_lf = 0;
-  for (std::size_t at_crlf = 0; crlf_size - at_crlf > 64 && lf_size - at_lf >= 64; at_crlf += 64) {
+  std::size_t at_crlf = 0, at_lf = 0;
+  for (; crlf_size - at_crlf > 64 && lf_size - at_lf >= 64; at_crlf += 64) {
     __m512i here = _mm512_loadu_si512(crlf + at_crlf);
     std::uint64_t crs = _mm512_cmpeq_epi8_mask(here, cr);
     std::uint64_t before_lf =
@@ -375,16 +376,13 @@ namespace {
         (_mm512_cmpeq_epi8_mask(packed, other) & wanted) != wanted) {
       break;
     }
-    // The last line end of each, the same one, as all but the CRs are;
-    // without a branch on whether there is one, as good as random.
-    std::uint64_t lfs = _mm512_cmpeq_epi8_mask(here, lf_byte);
-    std::uint64_t lfs_kept = _mm512_cmpeq_epi8_mask(packed, lf_byte) & wanted;
-    bool any = lfs != 0;
-    lines.crlf = any ? at_crlf + 64 - static_cast<std::size_t>(std::countl_zero(lfs)) : lines.crlf;
-    lines.lf = any ? at_lf + 64 - static_cast<std::size_t>(std::countl_zero(lfs_kept)) : lines.lf;
     at_lf += count;
   }
-  return lines;
+  auto after_last_lf = [](const unsigned char* data, std::size_t size) -> std::size_t {
+    const void* last = memrchr(data, '\n', size);
+    return last ? static_cast<const unsigned char*>(last) - data + 1 : 0;
+  };
+  return {after_last_lf(crlf, at_crlf), after_last_lf(lf, at_lf)};
 }
 
 #endif

@@ -213,19 +213,6 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
 #endif
 }
 
-namespace {
-
-inline char* PutRecoded(char* to, std::uint32_t bytes, std::uint32_t missing) {
-  if (bytes == 0) bytes = missing;
-  // All three, of which the character's are kept.
-  to[0] = static_cast<char>(bytes);
-  to[1] = static_cast<char>(bytes >> 8);
-  to[2] = static_cast<char>(bytes >> 16);
-  return to + (bytes >> 24);
-}
-
-}  // namespace
-
 Recoded Recode(std::string_view bytes, const std::uint32_t* table, std::uint32_t missing,
                char* out) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -144,6 +144,18 @@ inline bool GoesOnPast64(std::uint64_t leads, std::uint64_t second_bytes, unsign
   return ((leads & ~second_bytes) >> 63 & kTrailBytes[next]) != 0;
 }
 
+// Writes the bytes of a character as a table of Recode holds them, or those
+// of `missing` where `bytes` is 0, and returns their end; `to` has room for
+// three.
+inline char* PutRecoded(char* to, std::uint32_t bytes, std::uint32_t missing) {
+  if (bytes == 0) bytes = missing;
+  // All three, of which the character's are kept.
+  to[0] = static_cast<char>(bytes);
+  to[1] = static_cast<char>(bytes >> 8);
+  to[2] = static_cast<char>(bytes >> 16);
+  return to + (bytes >> 24);
+}
+
 // Writes for each character of `bytes` the bytes that `table` holds for its
 // coding, by lead << 8 | trail for a pair and byte << 8 for one byte: up to
 // three, their count in the top byte, or those of `missing` where the entry

@@ -9,9 +9,6 @@ namespace verify {
 namespace {
 
 constexpr std::size_t kChunk = 64u << 10;
-// U+FFFD in UTF-8, and as the table holds it.
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-constexpr std::uint32_t kReplacementPacked = 3u << 24 | 0xBDBFEF;
 
 }  // namespace
 
@@ -89,7 +86,7 @@ void LogEncoder::Write(std::string_view bytes) {
 void LogEncoder::Finish() {
   if (carry_.empty()) return;
   carry_.clear();
-  next_(kReplacement);
+  next_(kUtf8Replacement);
 }
 
 void LogEncoder::Convert(std::string_view bytes) {
@@ -97,7 +94,7 @@ void LogEncoder::Convert(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     // At most three bytes for each: a byte may become U+FFFD.
     std::string_view piece = bytes.substr(at, kChunk / 3);
-    cp932::Recoded recoded = cp932::Recode(piece, table_->data(), kReplacementPacked, start);
+    cp932::Recoded recoded = cp932::Recode(piece, table_->data(), kUtf8ReplacementPacked, start);
     if (recoded.end != start) next_({start, static_cast<std::size_t>(recoded.end - start)});
     at += recoded.read;
     if (recoded.read < piece.size() && at + 1 == bytes.size()) {
@@ -105,6 +102,18 @@ void LogEncoder::Convert(std::string_view bytes) {
       return;
     }
   }
+}
+
+LogChars::LogChars(LogEncoding encoding) {
+  if (encoding == LogEncoding::Utf8) utf8_ = Utf8Table::Get().data();
+}
+
+std::string InLogEncoding(std::string_view text, LogEncoding encoding) {
+  std::string converted;
+  LogEncoder encoder(encoding, [&](std::string_view bytes) { converted.append(bytes); });
+  encoder.Write(text);
+  encoder.Finish();
+  return converted;
 }
 
 }  // namespace verify

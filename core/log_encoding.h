@@ -1,10 +1,15 @@
-// The encodings a saved log may be written in. The log is built in code page
-// 932; a layer between the log's content and its file converts it on the way.
+// The encodings a saved log may be written in. The log's texts are code
+// page 932, converted on their way to the file; the entries, of which a log
+// may hold one for every character, are made straight in the log's encoding.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "cp932.h"
 
 namespace verify {
 
@@ -39,5 +44,33 @@ class LogEncoder {
   std::string carry_;                 // a lead byte from the end of the last write
   std::string converted_;
 };
+
+// U+FFFD in UTF-8, and as the table of every coding's UTF-8 holds it.
+inline constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+inline constexpr std::uint32_t kUtf8ReplacementPacked = 3u << 24 | 0xBDBFEF;
+
+// Characters of code page 932 written in a log's encoding one by one, each as
+// LogEncoder converts it where it stands in an entry: between texts that it
+// cannot take as a trail byte.
+class LogChars {
+ public:
+  explicit LogChars(LogEncoding encoding);
+
+  // Writes `c` at `to`, which has room for three bytes, and returns its end.
+  char* Put(char* to, const cp932::Char& c) const {
+    if (utf8_ == nullptr) {
+      std::memcpy(to, c.bytes, sizeof c.bytes);
+      return to + c.size;
+    }
+    unsigned second = c.size == 2 ? c.bytes[1] : 0;
+    return cp932::PutRecoded(to, utf8_[c.bytes[0] << 8 | second], kUtf8ReplacementPacked);
+  }
+
+ private:
+  const std::uint32_t* utf8_ = nullptr;  // only for UTF-8
+};
+
+// `text`, whole and in code page 932, in `encoding`.
+std::string InLogEncoding(std::string_view text, LogEncoding encoding);
 
 }  // namespace verify

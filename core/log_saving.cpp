@@ -1,6 +1,5 @@
 #include "log_saving.h"
 
-#include "log_encoding.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "run_files.h"
@@ -9,20 +8,17 @@
 namespace verify {
 namespace {
 
-// Hands the log on through the conversion to the chosen encoding; what is
-// converted already goes to the file as it is.
-class EncodedLogOutput final : public LogOutput {
+// Writes the log, in its encoding, to its file.
+class FileLogOutput final : public LogOutput {
  public:
-  EncodedLogOutput(LogEncoder& encoder, LogEncoding encoding, OutputFile& file)
-      : encoder_(encoder), encoding_(encoding), file_(file) {}
-  void Write(std::string_view bytes) override { encoder_.Write(bytes); }
+  FileLogOutput(OutputFile& file, LogEncoding encoding) : file_(file), encoding_(encoding) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
   LogEncoding encoding() const override { return encoding_; }
   void Hand(AlignedBuffer& bytes, std::size_t size) override { file_.Exchange(bytes, size); }
 
  private:
-  LogEncoder& encoder_;
-  LogEncoding encoding_;
   OutputFile& file_;
+  LogEncoding encoding_;
 };
 
 void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
@@ -30,10 +26,8 @@ void WriteLog(Comparison& run, LogWriter write, int number, const std::string& p
   // A log holds characters of both files: no more readable than either.
   run.files.OpenReplacement(path, number, FileRole::Log,
                             run.state.FileASeen.mode & run.state.FileBSeen.mode);
-  LogEncoder encoder(encoding, [&](std::string_view bytes) { run.files.WriteText(number, bytes); });
-  EncodedLogOutput out(encoder, encoding, run.files.Output(number));
+  FileLogOutput out(run.files.Output(number), encoding);
   write(run, out);
-  encoder.Finish();
   run.files.CloseFile(number);
 }
 

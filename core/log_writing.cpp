@@ -20,8 +20,9 @@
 namespace verify {
 namespace {
 
-// Log lines gathered into pieces of a useful size for the output. Entries are
-// formatted straight into the piece: no string grows per entry.
+// Log lines gathered into pieces of a useful size for the output, in its
+// encoding. Entries are formatted straight into the piece: no string grows
+// per entry.
 class LogLines {
  public:
   // Room enough for any one entry (three numbers of at most 20 digits, the
@@ -30,26 +31,26 @@ class LogLines {
   static constexpr std::size_t kDigitsRoom = 20;  // any LineNumber or Column
 
   explicit LogLines(LogOutput& out)
-      : out_(out), piece_(std::make_unique<char[]>(kPieceSize + kEntryRoom)), end_(piece_.get()) {}
+      : out_(out),
+        piece_(std::make_unique<char[]>(kPieceSize + kEntryRoom)),
+        end_(piece_.get()),
+        encoder_(out.encoding(), [this](std::string_view bytes) { AppendEncoded(bytes); }) {}
 
-  void Append(std::string_view bytes) {
-    if (bytes.size() > kPieceSize - Used()) {
-      Flush();
-      // A header longer than a piece (very long file names) goes on its own.
-      if (bytes.size() > kPieceSize) {
-        out_.Write(bytes);
-        return;
-      }
-    }
-    Took(Put(end_, bytes));
-  }
-  // Where an entry of at most kEntryRoom bytes is written; EntryDone(end)
-  // takes it. Fewer than kPieceSize bytes are ever pending, so it fits.
+  // Appends log lines in code page 932.
+  void Append(std::string_view bytes) { encoder_.Write(bytes); }
+  // Where an entry of at most kEntryRoom bytes, in the output's encoding, is
+  // written; EntryDone(end) takes it. Fewer than kPieceSize bytes are ever
+  // pending, so it fits.
   char* EntryStart() { return end_; }
   void EntryDone(char* end) { Took(end); }
   void Flush() {
     if (Used() > 0) out_.Write({piece_.get(), Used()});
     end_ = piece_.get();
+  }
+  // Writes out what is pending, the last of the log.
+  void Finish() {
+    encoder_.Finish();
+    Flush();
   }
   // Writes out the first `size` bytes of `bytes`, a buffer of
   // OutputFile::kBufferSize in the output's encoding, after what is pending.
@@ -63,6 +64,7 @@ class LogLines {
     std::memcpy(to, bytes.data(), bytes.size());
     return to + bytes.size();
   }
+
   // The decimal digits of a count (never negative), two at a time from the
   // last; inline, since three are written for every entry.
   static char* ToDigits(char* to, std::int64_t number) {
@@ -94,6 +96,17 @@ class LogLines {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
+  void AppendEncoded(std::string_view bytes) {
+    if (bytes.size() > kPieceSize - Used()) {
+      Flush();
+      // A header longer than a piece (very long file names) goes on its own.
+      if (bytes.size() > kPieceSize) {
+        out_.Write(bytes);
+        return;
+      }
+    }
+    Took(Put(end_, bytes));
+  }
   std::size_t Used() const { return static_cast<std::size_t>(end_ - piece_.get()); }
   void Took(char* end) {
     end_ = end;
@@ -103,6 +116,7 @@ class LogLines {
   LogOutput& out_;
   std::unique_ptr<char[]> piece_;
   char* end_;
+  LogEncoder encoder_;  // of what is appended: a conversion is for one thread at a time
 };
 
 // One entry for each line pair of unequal length.
@@ -124,7 +138,8 @@ class ColumnLogEntries {
 
  private:
   LogLines& log_;
-  const std::string entry_ = cp932::Encode(texts::kColumnCountDiffers) + "\r\n";
+  const std::string entry_ =
+      InLogEncoding(cp932::Encode(texts::kColumnCountDiffers) + "\r\n", log_.encoding());
   LineNumber lines_done_ = 0;
 };
 
@@ -156,15 +171,24 @@ class EntryText {
   std::size_t size_;
 };
 
-// The fixed texts of an entry, encoded once for a log, on one thread: the
-// conversion is not for several at once. "\r\n" and value A's label follow
-// the column.
+// The fixed texts of an entry in the log's encoding, made once for a log, on
+// one thread: the conversion is not for several at once. "\r\n" and value
+// A's label follow the column.
 struct EntryTexts {
-  std::string line = cp932::Encode(texts::kEntryLine);
-  std::string case_number = cp932::Encode(texts::kEntryCase);
-  EntryText column{cp932::Encode(texts::kEntryColumn) + "\r\n" +
-                   cp932::Encode(texts::kEntryValueA)};
-  EntryText value_b{cp932::Encode(texts::kEntryValueB)};
+  explicit EntryTexts(LogEncoding encoding)
+      : line(InLogEncoding(cp932::Encode(texts::kEntryLine), encoding)),
+        case_number(InLogEncoding(cp932::Encode(texts::kEntryCase), encoding)),
+        column(InLogEncoding(
+            cp932::Encode(texts::kEntryColumn) + "\r\n" + cp932::Encode(texts::kEntryValueA),
+            encoding)),
+        value_b(InLogEncoding(cp932::Encode(texts::kEntryValueB), encoding)),
+        chars(encoding) {}
+
+  std::string line;
+  std::string case_number;
+  EntryText column;
+  EntryText value_b;
+  LogChars chars;
 };
 
 // One entry for each differing character, with its line, case and column.
@@ -227,9 +251,9 @@ class DifferenceEntries {
     char* at = prefix_.PutAt(log_.EntryStart());
     at = LogLines::ToDigits(at, column);
     at = texts_.column.PutAt(at);
-    at = PutChar(at, a);
+    at = texts_.chars.Put(at, a);
     at = texts_.value_b.PutAt(at);
-    at = PutChar(at, b);
+    at = texts_.chars.Put(at, b);
     log_.EntryDone(LogLines::Put(at, "\r\n\r\n"));
   }
 
@@ -246,22 +270,17 @@ class DifferenceEntries {
     prefix_line_ = line;
   }
 
-  // Both bytes at once, the second kept only for a character of two.
-  static char* PutChar(char* to, const cp932::Char& c) {
-    std::memcpy(to, c.bytes, sizeof c.bytes);
-    return to + c.size;
-  }
-
   LogLines& log_;
   const EntryTexts& texts_;
   int case_lines_;
-  // Each text fits an EntryText, being no longer in code page 932 than in
-  // UTF-8; an entry of three of them, a number and two characters fits its room.
+  // Each text fits an EntryText in either encoding, being no longer in code
+  // page 932 than in UTF-8; an entry of three of them, a number and two
+  // characters of up to three bytes fits its room.
   static_assert(2 * LogLines::kDigitsRoom + texts::kEntryLine.size() + texts::kEntryCase.size() <=
                 EntryText::kMost);
   static_assert(texts::kEntryColumn.size() + 2 + texts::kEntryValueA.size() <= EntryText::kMost);
   static_assert(texts::kEntryValueB.size() <= EntryText::kMost);
-  static_assert(3 * EntryText::kMost + LogLines::kDigitsRoom + 2 * 2 + 4 <= LogLines::kEntryRoom);
+  static_assert(3 * EntryText::kMost + LogLines::kDigitsRoom + 2 * 3 + 4 <= LogLines::kEntryRoom);
   EntryText prefix_{""};
   LineNumber prefix_line_ = 0;  // the line prefix_ was made for; none yet
   LineNumber lines_done_ = 0;
@@ -272,11 +291,18 @@ class DifferenceEntries {
 // output can take whole, until they outgrow it.
 class PartLog final : public LogOutput {
  public:
-  explicit PartLog(LogEncoding encoding)
-      : encoder_(encoding, [this](std::string_view bytes) { Keep(bytes); }) {}
+  explicit PartLog(LogEncoding encoding) : encoding_(encoding) {}
 
   LogLines& entries() { return entries_; }
-  void Write(std::string_view bytes) override { encoder_.Write(bytes); }
+  void Write(std::string_view bytes) override {
+    if (bytes.size() > OutputFile::kBufferSize - used_) {
+      full_ = true;
+    } else {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+  }
+  LogEncoding encoding() const override { return encoding_; }
   // Writes out the entries still pending here.
   void Finish() { entries_.Flush(); }
   void Clear() {
@@ -290,19 +316,10 @@ class PartLog final : public LogOutput {
   }
 
  private:
-  void Keep(std::string_view bytes) {
-    if (bytes.size() > OutputFile::kBufferSize - used_) {
-      full_ = true;
-    } else {
-      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    }
-  }
-
+  LogEncoding encoding_;
   AlignedBuffer buffer_ = MakeAlignedBuffer(OutputFile::kBufferSize);
   std::size_t used_ = 0;
   bool full_ = false;
-  LogEncoder encoder_;  // the part's own: a conversion is for one thread at a time
   LogLines entries_{*this};
 };
 
@@ -334,7 +351,10 @@ class ParallelEntries {
   };
 
   ParallelEntries(LogLines& log, int case_lines)
-      : log_(log), case_lines_(case_lines), here_(log, texts_, case_lines) {}
+      : log_(log),
+        texts_(log.encoding()),
+        case_lines_(case_lines),
+        here_(log, texts_, case_lines) {}
 
   // What walks the lines on this thread, and the rest after the parts.
   DifferenceEntries& here() { return here_; }
@@ -388,7 +408,7 @@ void WriteColumnLog(Comparison& run, LogOutput& out) {
   ColumnLogEntries entries(log);
   WalkInputs(run, entries);
   log.Append("\r\n");
-  log.Flush();
+  log.Finish();
 }
 
 void WriteDataLog(Comparison& run, LogOutput& out) {
@@ -406,7 +426,7 @@ void WriteDataLog(Comparison& run, LogOutput& out) {
     });
   }
   log.Append("\r\n");
-  log.Flush();
+  log.Finish();
 }
 
 }  // namespace verify

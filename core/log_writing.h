@@ -10,17 +10,15 @@
 
 namespace verify {
 
-// Where the bytes of a log go: the file being saved, or whatever wraps it.
-// Each piece ends at the end of a log line.
+// Where the bytes of a log go, in its encoding: the file being saved, or
+// whatever wraps it. Each piece ends at the end of a log line.
 class LogOutput {
  public:
   virtual ~LogOutput() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // Where this converts what Write takes, that is done before Hand.
   virtual LogEncoding encoding() const { return LogEncoding::ShiftJis; }
-  // Writes the first `size` bytes of `bytes`, whole log lines in encoding(),
-  // a buffer of OutputFile::kBufferSize that may be taken in exchange for
-  // an empty one.
+  // Writes the first `size` bytes of `bytes`, whole log lines, a buffer of
+  // OutputFile::kBufferSize that may be taken in exchange for an empty one.
   virtual void Hand(AlignedBuffer& bytes, std::size_t size) {
     Write({reinterpret_cast<const char*>(bytes.get()), size});
   }

@@ -212,17 +212,21 @@ TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
 // Lines that all differ are logged a part of the files at a time, apart,
 // and saved in either encoding as the one log in order; where most
 // characters differ too (the second half), a part's log is made again on
-// the saving thread.
+// the saving thread. Some lines end in characters that UTF-8 has not: an
+// unassigned pair, a byte that neither leads nor is a character, and lead
+// bytes before the line end.
 TEST_F(Stages, LogOfDifferencesOnEveryLineIsSavedWholeInEitherEncoding) {
   std::string a, b;
   for (int line = 0; a.size() < 3 * InputFile::kBlockSize; ++line) {
     std::string text = std::to_string(line) + Sjis("行の漢字") + std::string(line % 50, 'x');
-    a += text + "\r\n";
+    std::string end = "\r\n";
+    a += text + (line % 7 == 1 ? "\x85\x40\x81" + end : end);
     if (a.size() > 3 * InputFile::kBlockSize / 2 && line % 4 == 0) {
-      b += std::string(text.size() - 2, 'z') + Sjis("ｶ") + Sjis("ｶ") + "\r\n";
+      b += std::string(text.size() - 2, 'z') + Sjis("ｶ") + Sjis("ｶ");
     } else {
-      b += text.substr(0, text.size() - 1) + (line % 3 == 0 ? Sjis("字") : "y") + "\r\n";
+      b += text.substr(0, text.size() - 1) + (line % 3 == 0 ? Sjis("字") : "y");
     }
+    b += line % 7 == 1 ? "\xA0\x82" + end : end;
   }
   Prepare(a, b, 4);
   CompareData(h.run);

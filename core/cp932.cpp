@@ -218,25 +218,6 @@ Recoded Recode(std::string_view bytes, const std::uint32_t* table, std::uint32_t
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t at = 0;
-#if defined(__SSE2__)
-  // Where each character begins comes from bit masks, 64 bytes at a time, so
-  // that the look-ups do not wait on one another as a walk over the
-  // characters one by one makes them.
-  std::uint64_t passed = 0;  // 1 where the character at 63 before goes on into these bytes
-  for (; size - at > 64; at += 64) {
-    detail::ByteKinds kinds = detail::KindsSse2(data + at);
-    std::uint64_t trails = SecondBytes(kinds.leads & ~passed, kinds.can_trail) | passed;
-    std::uint64_t goes_on = GoesOnPast64(kinds.leads, trails, data[at + 64]) ? 1 : 0;
-    std::uint64_t pairs = ~trails & (trails >> 1 | goes_on << 63);
-    for (std::uint64_t starts = ~trails; starts != 0; starts &= starts - 1) {
-      auto place = static_cast<unsigned>(__builtin_ctzll(starts));
-      unsigned second = data[at + place + 1] & -static_cast<unsigned>(pairs >> place & 1);
-      out = PutRecoded(out, table[data[at + place] << 8 | second], missing);
-    }
-    passed = goes_on;
-  }
-  at += passed;
-#endif
   while (at < size) {
     if (at + 1 == size && IsLeadByte(data[at])) break;
     std::size_t char_size = CharSize(data + at, size - at);

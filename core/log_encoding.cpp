@@ -15,9 +15,8 @@ constexpr std::size_t kChunk = 64u << 10;
 // The UTF-8 of every coding, by lead << 8 | trail for a pair and byte << 8
 // for one byte: up to three bytes, their count in the top byte, 0 where iconv
 // does not convert the coding. Made once from the characters' keys, which are
-// iconv's decoding of each coding, the log is then converted a character at a
-// time several times as fast as through iconv, on as many threads as make
-// parts of it.
+// iconv's decoding of each coding; the differing characters of the entries
+// are then looked up in it on as many threads as make parts of the log.
 class Utf8Table {
  public:
   static const Utf8Table& Get() {

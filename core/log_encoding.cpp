@@ -107,10 +107,10 @@ LogChars::LogChars(LogEncoding encoding) {
   if (encoding == LogEncoding::Utf8) utf8_ = Utf8Table::Get().data();
 }
 
-std::string InLogEncoding(std::string_view text, LogEncoding encoding) {
+std::string LogText(std::string_view text, LogEncoding encoding) {
   std::string converted;
   LogEncoder encoder(encoding, [&](std::string_view bytes) { converted.append(bytes); });
-  encoder.Write(text);
+  encoder.Write(cp932::Encode(text));
   encoder.Finish();
   return converted;
 }

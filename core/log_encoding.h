@@ -70,7 +70,8 @@ class LogChars {
   const std::uint32_t* utf8_ = nullptr;  // only for UTF-8
 };
 
-// `text`, whole and in code page 932, in `encoding`.
-std::string InLogEncoding(std::string_view text, LogEncoding encoding);
+// A text of the program's own, given in UTF-8, in `encoding` as a log
+// converted from code page 932 holds it.
+std::string LogText(std::string_view text, LogEncoding encoding);
 
 }  // namespace verify

@@ -139,7 +139,7 @@ class ColumnLogEntries {
  private:
   LogLines& log_;
   const std::string entry_ =
-      InLogEncoding(cp932::Encode(texts::kColumnCountDiffers) + "\r\n", log_.encoding());
+      LogText(std::string(texts::kColumnCountDiffers) + "\r\n", log_.encoding());
   LineNumber lines_done_ = 0;
 };
 
@@ -176,12 +176,11 @@ class EntryText {
 // A's label follow the column.
 struct EntryTexts {
   explicit EntryTexts(LogEncoding encoding)
-      : line(InLogEncoding(cp932::Encode(texts::kEntryLine), encoding)),
-        case_number(InLogEncoding(cp932::Encode(texts::kEntryCase), encoding)),
-        column(InLogEncoding(
-            cp932::Encode(texts::kEntryColumn) + "\r\n" + cp932::Encode(texts::kEntryValueA),
-            encoding)),
-        value_b(InLogEncoding(cp932::Encode(texts::kEntryValueB), encoding)),
+      : line(LogText(texts::kEntryLine, encoding)),
+        case_number(LogText(texts::kEntryCase, encoding)),
+        column(LogText(std::string(texts::kEntryColumn) + "\r\n" + std::string(texts::kEntryValueA),
+                       encoding)),
+        value_b(LogText(texts::kEntryValueB, encoding)),
         chars(encoding) {}
 
   std::string line;

@@ -397,6 +397,14 @@ SameButForCrs LinesSameButForCrs(const unsigned char* crlf, std::size_t crlf_siz
   return {};
 }
 
+bool FindsLinesSameButForCrs() {
+#if defined(__x86_64__)
+  return processor::PacksBytes();
+#else
+  return false;
+#endif
+}
+
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
 #if defined(__x86_64__)
   if (processor::PacksBytes()) {

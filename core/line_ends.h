@@ -51,6 +51,8 @@ struct SameButForCrs {
 };
 SameButForCrs LinesSameButForCrs(const unsigned char* crlf, std::size_t crlf_size,
                                  const unsigned char* lf, std::size_t lf_size);
+// Whether LinesSameButForCrs finds any lines here.
+bool FindsLinesSameButForCrs();
 
 namespace detail {
 // CopyWithCrLf without the wide vectors that it uses where the processor

@@ -37,19 +37,27 @@ std::size_t AfterWholeLines(std::string_view bytes) {
 
 bool DifferOften(std::string_view window_a, std::string_view window_b) {
   // Often: eight lines that differ within the first 16 KiB of File A's. Line
-  // ends of other kinds count too: the walk passes them one line at a time
-  // where the processor cannot pack bytes, and where it can, such windows
-  // measured no slower handed out than walked here.
+  // ends of other kinds count only where the walk passes them one line at a
+  // time; where it passes the lines after them many at once, they are walked
+  // here as fast as equal lines, and handing them out was slower (crlf_lf's
+  // data comparison 0.34 s against 0.22 s at 256 MB).
   constexpr int kDifferingLines = 8;
   constexpr std::size_t kWithin = 16u << 10;
+  const bool line_ends_count = !FindsLinesSameButForCrs();
+  auto line_end_at = [](std::string_view bytes, std::size_t at) {
+    return at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n');
+  };
   std::string_view a = window_a.substr(0, kWithin), b = window_b.substr(0, kWithin);
   std::size_t at_a = 0, at_b = 0;
-  for (int found = 0; found < kDifferingLines; ++found) {
+  for (int found = 0; found < kDifferingLines;) {
     std::size_t same = line_pairs::FirstDifference(a.data() + at_a, b.data() + at_b,
                                                    std::min(a.size() - at_a, b.size() - at_b));
+    at_a += same;
+    at_b += same;
+    if (line_ends_count || !line_end_at(a, at_a) || !line_end_at(b, at_b)) ++found;
     // From the next line of each.
-    at_a = a.find('\n', at_a + same);
-    at_b = b.find('\n', at_b + same);
+    at_a = a.find('\n', at_a);
+    at_b = b.find('\n', at_b);
     if (at_a == std::string_view::npos || at_b == std::string_view::npos) return false;
     ++at_a;
     ++at_b;

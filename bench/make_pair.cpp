@@ -14,10 +14,12 @@
 //   other      as wrong_mixed, File B's lines of other lengths (File B is another
 //              file; the column check ends the run)
 //   crlf_lf    as same, File B with LF line ends
+//   crlf_cr    as same, File B with CR line ends
 //   long_same  lines of 1,000,000 characters, identical
 //   long_diff  lines of 1,000,000 characters, each differing in one character
 //   one_line   one line as long as the whole file, identical
 //   lf_same    as same with LF line ends
+//   cr_same    as same with CR line ends
 //   short_lf   lines of 2 characters, LF, identical
 #include <cstdint>
 #include <cstdio>
@@ -59,10 +61,12 @@ constexpr Shape kShapes[] = {
     {"wrong_mixed", 40, 120, "\r\n", "\r\n", 0, true, true},
     {"other", 40, 120, "\r\n", "\r\n", 0, true, true, true},
     {"crlf_lf", 40, 120, "\r\n", "\n", 0, false},
+    {"crlf_cr", 40, 120, "\r\n", "\r", 0, false},
     {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
     {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
     {"one_line", 0, 0, "\r\n", "\r\n", 0, false},
     {"lf_same", 40, 120, "\n", "\n", 0, false},
+    {"cr_same", 40, 120, "\r", "\r", 0, false},
     {"short_lf", 2, 2, "\n", "\n", 0, false},
 };
 

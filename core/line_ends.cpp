@@ -311,11 +311,11 @@ namespace {
 #if defined(__x86_64__)
 // 32 bytes at a time where the processor can pack bytes by a mask: each byte
 // goes into a 16-bit lane behind a CR, and the packing keeps the CR only in
-// front of a bare LF. Stops before 32 bytes with a bare CR in them, which
-// need an LF behind instead, or where fewer than 33 bytes are left; never
-// just after a CR. Returns the bytes consumed and sets `written`.
-[[WITH_BYTE_PACKING]] std::size_t CopyLfLinesWide(const unsigned char* data, std::size_t size,
-                                                  unsigned char* out, std::size_t& written) {
+// front of a bare line end; a bare CR is made an LF first, behind the CR
+// kept. Stops where fewer than 33 bytes are left, and never between the CR
+// and the LF of a CR LF. Returns the bytes consumed and sets `written`.
+[[WITH_BYTE_PACKING]] std::size_t CopyWithCrLfWide(const unsigned char* data, std::size_t size,
+                                                   unsigned char* out, std::size_t& written) {
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   constexpr std::uint64_t kCrLanes = 0x5555555555555555ull;
@@ -327,77 +327,101 @@ namespace {
     std::uint32_t lfs = _mm256_cmpeq_epi8_mask(here, lf);
     std::uint32_t after_cr = crs << 1 | (i > 0 && data[i - 1] == '\r');
     std::uint32_t before_lf = lfs >> 1 | static_cast<std::uint32_t>(data[i + 32] == '\n') << 31;
-    if ((crs & ~before_lf) != 0) break;
-    std::uint32_t bare_lfs = lfs & ~after_cr;
-    if (bare_lfs == 0) {
+    std::uint32_t bare_crs = crs & ~before_lf;
+    std::uint32_t bare = (lfs & ~after_cr) | bare_crs;
+    if (bare == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written), here);
       written += 32;
       continue;
     }
-    __m512i lanes =
-        _mm512_or_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(here), 8), _mm512_set1_epi16('\r'));
-    std::uint64_t keep = _pdep_u64(bare_lfs, kCrLanes) | ~kCrLanes;
+    __m256i ends_lf = _mm256_mask_blend_epi8(bare_crs, here, lf);
+    __m512i lanes = _mm512_or_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(ends_lf), 8),
+                                    _mm512_set1_epi16('\r'));
+    std::uint64_t keep = _pdep_u64(bare, kCrLanes) | ~kCrLanes;
     _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(keep, lanes));
-    written += 32 + static_cast<std::size_t>(__builtin_popcount(bare_lfs));
+    written += 32 + static_cast<std::size_t>(__builtin_popcount(bare));
   }
   // A CR LF across the stop is left whole to the rest.
-  if (i > 0 && data[i - 1] == '\r') {
+  if (i > 0 && data[i - 1] == '\r' && data[i] == '\n') {
     --i;
     --written;
   }
   return i;
 }
 
-// Each step packs away the CRs of 64 bytes of `crlf`, every one of which
-// must stand before an LF, and compares what is left with as many bytes of
-// `lf`. Neither file's place for the next step waits on the comparison: the
-// steps overlap. A CR LF across two steps is taken apart. The lines passed
-// end after the last LF of each found alike, the same line end in both, as
-// all but the CRs are the same: looked for once at the end, since a test in
-// each step of whether it holds one is as good as random.
-[[WITH_BYTE_PACKING]] SameButForCrs LinesSameButForCrsWide(const unsigned char* crlf,
-                                                           std::size_t crlf_size,
-                                                           const unsigned char* lf,
-                                                           std::size_t lf_size) {
+// Each step packs away the bytes of 64 of `crlf` that the other file's line
+// ends lack, the CRs before an LF or the LFs after a CR, and compares what is
+// left with as many bytes of `other`. Neither file's place for the next step
+// waits on the comparison: the steps overlap. A CR LF across two steps is
+// taken apart. The lines passed end after the last line end of each found
+// alike, the same one in both, as all but the bytes packed away are the
+// same: looked for once at the end, since a test in each step of whether it
+// holds one is as good as random.
+template <unsigned char kShortEnd>
+[[WITH_BYTE_PACKING]] SameButForLineEnds LinesSameButForLineEndsWide(const unsigned char* crlf,
+                                                                     std::size_t crlf_size,
+                                                                     const unsigned char* other,
+                                                                     std::size_t other_size) {
+  constexpr bool kLf = kShortEnd == '\n';
   const __m512i cr = _mm512_set1_epi8('\r');
-  const __m512i lf_byte = _mm512_set1_epi8('\n');
-  std::size_t at_crlf = 0, at_lf = 0;
-  for (; crlf_size - at_crlf > 64 && lf_size - at_lf >= 64; at_crlf += 64) {
+  const __m512i lf = _mm512_set1_epi8('\n');
+  std::size_t at_crlf = 0, at_other = 0;
+  std::uint64_t after_cr = 0;  // the last byte of the step before was a CR
+  // Against CR, a byte of `other` is left after the steps: whether an LF
+  // follows its last CR tells how long that line end is.
+  constexpr std::size_t kOtherLeft = kLf ? 0 : 1;
+  for (; crlf_size - at_crlf > 64 && other_size - at_other >= 64 + kOtherLeft; at_crlf += 64) {
     __m512i here = _mm512_loadu_si512(crlf + at_crlf);
     std::uint64_t crs = _mm512_cmpeq_epi8_mask(here, cr);
-    std::uint64_t before_lf =
-        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(crlf + at_crlf + 1), lf_byte);
-    auto count = static_cast<std::size_t>(64 - __builtin_popcountll(crs));
-    std::uint64_t wanted = count == 64 ? ~0ull : (1ull << count) - 1;
-    __m512i other = _mm512_loadu_si512(lf + at_lf);
-    __m512i packed = _mm512_maskz_compress_epi8(~crs, here);
-    // What is left has no CR, so neither has `lf` where it is the same.
-    if ((crs & ~before_lf) != 0 ||  // a CR alone
-        (_mm512_cmpeq_epi8_mask(packed, other) & wanted) != wanted) {
-      break;
+    std::uint64_t lfs = _mm512_cmpeq_epi8_mask(here, lf);
+    std::uint64_t dropped, alone;
+    if constexpr (kLf) {
+      std::uint64_t before_lf = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(crlf + at_crlf + 1), lf);
+      dropped = crs;
+      alone = crs & ~before_lf;
+    } else {
+      dropped = lfs;
+      alone = lfs & ~(crs << 1 | after_cr);
+      after_cr = crs >> 63;
     }
-    at_lf += count;
+    auto count = static_cast<std::size_t>(64 - __builtin_popcountll(dropped));
+    std::uint64_t wanted = count == 64 ? ~0ull : (1ull << count) - 1;
+    __m512i other_here = _mm512_loadu_si512(other + at_other);
+    __m512i packed = _mm512_maskz_compress_epi8(~dropped, here);
+    // What is left has none of the bytes dropped, so neither has `other`
+    // where it is the same.
+    if (alone != 0 || (_mm512_cmpeq_epi8_mask(packed, other_here) & wanted) != wanted) break;
+    at_other += count;
   }
-  auto after_last_lf = [](const unsigned char* data, std::size_t size) -> std::size_t {
-    const void* last = memrchr(data, '\n', size);
-    return last ? static_cast<const unsigned char*>(last) - data + 1 : 0;
+  // The last short line end of each, and in `crlf` the LF after a CR.
+  auto after_last = [](const unsigned char* data, std::size_t size) -> std::size_t {
+    const void* last = memrchr(data, kShortEnd, size);
+    if (!last) return 0;
+    std::size_t after =
+        static_cast<std::size_t>(static_cast<const unsigned char*>(last) - data) + 1;
+    return kLf || data[after] != '\n' ? after : after + 1;
   };
-  return {after_last_lf(crlf, at_crlf), after_last_lf(lf, at_lf)};
+  return {after_last(crlf, at_crlf), after_last(other, at_other)};
 }
 
 #endif
 
 }  // namespace
 
-SameButForCrs LinesSameButForCrs(const unsigned char* crlf, std::size_t crlf_size,
-                                 const unsigned char* lf, std::size_t lf_size) {
+SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_t crlf_size,
+                                           const unsigned char* other, std::size_t other_size,
+                                           unsigned char short_end) {
 #if defined(__x86_64__)
-  if (processor::PacksBytes()) return LinesSameButForCrsWide(crlf, crlf_size, lf, lf_size);
+  if (processor::PacksBytes()) {
+    return short_end == '\n'
+               ? LinesSameButForLineEndsWide<'\n'>(crlf, crlf_size, other, other_size)
+               : LinesSameButForLineEndsWide<'\r'>(crlf, crlf_size, other, other_size);
+  }
 #endif
   return {};
 }
 
-bool FindsLinesSameButForCrs() {
+bool FindsLinesSameButForLineEnds() {
 #if defined(__x86_64__)
   return processor::PacksBytes();
 #else
@@ -409,7 +433,7 @@ std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned c
 #if defined(__x86_64__)
   if (processor::PacksBytes()) {
     std::size_t written = 0;
-    std::size_t consumed = CopyLfLinesWide(data, size, out, written);
+    std::size_t consumed = CopyWithCrLfWide(data, size, out, written);
     if (consumed > 0) {
       return written +
              detail::CopyWithCrLfByStretches(data + consumed, size - consumed, out + written);

@@ -41,18 +41,21 @@ std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size);
 // bytes hold whole line ends only.
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out);
 
-// Where one file has CR LF and the other LF for line ends of the same text:
-// the whole lines from the start of both, which start a line, that are the
-// same in both but for those line ends, as far as they are found 64 bytes of
-// `crlf` at a time, where the processor packs bytes by a mask; none
-// elsewhere. Neither a CR alone in `crlf` nor any CR in `lf` is the same.
-struct SameButForCrs {
-  std::size_t crlf = 0, lf = 0;  // the bytes of the lines in each
+// Where one file has CR LF and the other LF, or CR, for line ends of the
+// same text: the whole lines from the start of both, which start a line,
+// that are the same in both but for those line ends, as far as they are
+// found 64 bytes of `crlf` at a time, where the processor packs bytes by a
+// mask; none elsewhere. `short_end` is the other file's line end. Against
+// LF, neither a CR alone in `crlf` nor any CR in `other` is the same;
+// against CR, neither an LF alone in `crlf` nor any LF in `other`.
+struct SameButForLineEnds {
+  std::size_t crlf = 0, other = 0;  // the bytes of the lines in each
 };
-SameButForCrs LinesSameButForCrs(const unsigned char* crlf, std::size_t crlf_size,
-                                 const unsigned char* lf, std::size_t lf_size);
-// Whether LinesSameButForCrs finds any lines here.
-bool FindsLinesSameButForCrs();
+SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_t crlf_size,
+                                           const unsigned char* other, std::size_t other_size,
+                                           unsigned char short_end);
+// Whether LinesSameButForLineEnds finds any lines here.
+bool FindsLinesSameButForLineEnds();
 
 namespace detail {
 // CopyWithCrLf without the wide vectors that it uses where the processor

@@ -123,7 +123,7 @@ class Walk {
       std::size_t end_a = after_a - (at_a - back), end_b = after_b - (at_b - back);
       at_a = after_a;
       at_b = after_b;
-      if (end_a != end_b) PassLinesSameButForCrs(window_a, window_b, end_a == 2, at_a, at_b);
+      if (end_a != end_b) PassLinesSameButForLineEnds(window_a, window_b, end_a == 2, at_a, at_b);
     }
     bool a_ends = at_a == window_a.size() && whole_a;
     bool b_ends = at_b == window_b.size() && whole_b;
@@ -136,21 +136,21 @@ class Walk {
     return true;
   }
 
-  // After a CR LF in one file where the other has LF (or CR), passes the
-  // whole lines after it that are the same but for more such line ends, from
-  // `at_a` and `at_b`, many at once.
-  static void PassLinesSameButForCrs(std::string_view window_a, std::string_view window_b,
-                                     bool crlf_in_a, std::size_t& at_a, std::size_t& at_b) {
+  // After a CR LF in one file where the other has LF or CR, passes the whole
+  // lines after it that are the same but for more such line ends, from
+  // `at_a` and `at_b`, just after those line ends, many at once.
+  static void PassLinesSameButForLineEnds(std::string_view window_a, std::string_view window_b,
+                                          bool crlf_in_a, std::size_t& at_a, std::size_t& at_b) {
     const auto* a = reinterpret_cast<const unsigned char*>(window_a.data()) + at_a;
     const auto* b = reinterpret_cast<const unsigned char*>(window_b.data()) + at_b;
     std::size_t size_a = window_a.size() - at_a, size_b = window_b.size() - at_b;
     if (crlf_in_a) {
-      SameButForCrs lines = LinesSameButForCrs(a, size_a, b, size_b);
+      SameButForLineEnds lines = LinesSameButForLineEnds(a, size_a, b, size_b, b[-1]);
       at_a += lines.crlf;
-      at_b += lines.lf;
+      at_b += lines.other;
     } else {
-      SameButForCrs lines = LinesSameButForCrs(b, size_b, a, size_a);
-      at_a += lines.lf;
+      SameButForLineEnds lines = LinesSameButForLineEnds(b, size_b, a, size_a, a[-1]);
+      at_a += lines.other;
       at_b += lines.crlf;
     }
   }

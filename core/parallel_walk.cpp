@@ -1,5 +1,6 @@
 #include "parallel_walk.h"
 
+#include <cstring>
 #include <limits>
 
 #include "line_ends.h"
@@ -26,6 +27,13 @@ std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b)
   return Cut{lines_a.end, lines_b.end, lines_a.count};
 }
 
+std::size_t AfterLastLf(std::string_view bytes) {
+  // Not a loop a byte at a time: where lines end in CR alone, every window is
+  // searched through whole.
+  const void* last = memrchr(bytes.data(), '\n', bytes.size());
+  return last ? static_cast<std::size_t>(static_cast<const char*>(last) - bytes.data()) + 1 : 0;
+}
+
 std::size_t AfterWholeLines(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t size = bytes.size();
@@ -43,7 +51,7 @@ bool DifferOften(std::string_view window_a, std::string_view window_b) {
   // data comparison 0.34 s against 0.22 s at 256 MB).
   constexpr int kDifferingLines = 8;
   constexpr std::size_t kWithin = 16u << 10;
-  const bool line_ends_count = !FindsLinesSameButForCrs();
+  const bool line_ends_count = !FindsLinesSameButForLineEnds();
   auto line_end_at = [](std::string_view bytes, std::size_t at) {
     return at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n');
   };

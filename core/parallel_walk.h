@@ -35,6 +35,9 @@ struct Cut {
 // pair, or none.
 std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b);
 
+// The offset just after the last LF in `bytes`, or 0 if there is none.
+std::size_t AfterLastLf(std::string_view bytes);
+
 // The end of the whole lines that `bytes` starts with: just after their last
 // line end, of which a CR last in the bytes is not one, since an LF may follow.
 std::size_t AfterWholeLines(std::string_view bytes);
@@ -102,13 +105,12 @@ class ParallelWalk {
       std::string_view window_b = b.Window();
       // Bytes equal in both up to an LF hold as many lines in each; passed
       // on here at once, and the windows stay where the cache has them.
-      if (std::size_t last_lf = window_a.rfind('\n');
-          last_lf != std::string_view::npos &&
-          window_a.compare(0, last_lf + 1, window_b, 0, last_lf + 1) == 0) {
+      if (std::size_t lines = parallel_walk::AfterLastLf(window_a);
+          lines > 0 && window_a.compare(0, lines, window_b, 0, lines) == 0) {
         TakeAll();
-        task_.Equal(window_a.substr(0, last_lf + 1));
-        a.Consume(last_lf + 1);
-        b.Consume(last_lf + 1);
+        task_.Equal(window_a.substr(0, lines));
+        a.Consume(lines);
+        b.Consume(lines);
         continue;
       }
       // Few differences pass about as fast here as they are handed out:

@@ -56,24 +56,29 @@ TEST(BareLineEnds, BareLineEndsFoundAndMadeCrLfAtEveryOffset) {
   }
 }
 
-// LF lines of every length, with a CR LF, CR or CR LF across a 32-byte step
-// now and then: the wide copy where the processor has it, and the copy
-// from stretch to stretch that it hands the rest to.
-TEST(BareLineEnds, LfLinesMadeCrLfByEitherCopy) {
+// LF lines, and CR lines, of every length, with a CR LF, a line end of the
+// other kind or a CR LF across a 32-byte step now and then: the wide copy
+// where the processor has it, and the copy from stretch to stretch that it
+// hands the rest to.
+TEST(BareLineEnds, LfAndCrLinesMadeCrLfByEitherCopy) {
   std::mt19937 random(3);
-  const std::string pieces[] = {"\n", "\n", "\n", "a", "bc", "\x82\xa0", "\r\n", "\r"};
-  for (int round = 0; round < 3000; ++round) {
-    std::string bytes;
-    std::size_t target = random() % 400;
-    // Few bare CRs, so that the wide copy goes far before it stops.
-    std::size_t kinds = round % 4 == 0 ? std::size(pieces) : std::size(pieces) - 1;
-    while (bytes.size() < target) bytes += pieces[random() % kinds];
-    SCOPED_TRACE(::testing::PrintToString(bytes));
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (auto copy : {CopyWithCrLf, detail::CopyWithCrLfByStretches}) {
-      std::string out(2 * bytes.size() + 16, '?');
-      out.resize(copy(data, bytes.size(), reinterpret_cast<unsigned char*>(out.data())));
-      ASSERT_EQ(out, PlainCrLf(bytes));
+  for (const std::string line_end : {"\n", "\r"}) {
+    const std::string other_end = line_end == "\n" ? "\r" : "\n";
+    const std::string pieces[] = {line_end, line_end,   line_end, "a",
+                                  "bc",     "\x82\xa0", "\r\n",   other_end};
+    for (int round = 0; round < 3000; ++round) {
+      std::string bytes;
+      std::size_t target = random() % 400;
+      // Few line ends of the other kind in most rounds.
+      std::size_t kinds = round % 4 == 0 ? std::size(pieces) : std::size(pieces) - 1;
+      while (bytes.size() < target) bytes += pieces[random() % kinds];
+      SCOPED_TRACE(::testing::PrintToString(bytes));
+      const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+      for (auto copy : {CopyWithCrLf, detail::CopyWithCrLfByStretches}) {
+        std::string out(2 * bytes.size() + 16, '?');
+        out.resize(copy(data, bytes.size(), reinterpret_cast<unsigned char*>(out.data())));
+        ASSERT_EQ(out, PlainCrLf(bytes));
+      }
     }
   }
 }

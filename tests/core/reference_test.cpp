@@ -167,28 +167,31 @@ TEST(Reference, TwoByteCharactersAndLineEndsAtEveryBoundary) {
   CheckAgainstReference(a, b, 4);
 }
 
-// CR LF in one file against LF in the other, passed many lines at a time:
-// stopped by characters that differ, a CR alone (in a line, too, where the
-// other file has none) and line ends of the same kind, anywhere among the
-// steps of 64 bytes, with two-byte characters and
-// CR LF across them; either file the one with CR LF.
-TEST(Reference, CrLfAgainstLfAcrossSteps) {
+// CR LF in one file against LF, or CR, in the other, passed many lines at a
+// time: stopped by characters that differ, a byte of CR LF alone (in a
+// line, too, where the other file has none) and line ends of the same kind,
+// anywhere among the steps of 64 bytes, with two-byte characters and CR LF
+// across them; either file the one with CR LF.
+TEST(Reference, CrLfAgainstLfOrCrAcrossSteps) {
   const std::string pieces[] = {"a", "b", "\x82\xa0", "\x88\x9f"};
-  std::mt19937 random(23);
-  std::string crlf, lf;
-  for (std::size_t line = 0; crlf.size() < InputFile::kBlockSize + 300000; ++line) {
-    std::string text;
-    for (std::size_t c = random() % 150; c > 0; --c) text += pieces[random() % std::size(pieces)];
-    std::string other = text;
-    if (line % 37 == 5 && !other.empty()) other.back() = other.back() == 'a' ? 'b' : 'a';
-    // A CR alone splits a line of one file, an empty line two later makes up for it.
-    if (line % 89 == 13) text.insert(text.size() / 2, "\r");
-    if (line % 89 == 15) other += "\n";
-    crlf += text + (line % 53 == 7 ? "\r" : line % 97 == 11 ? "\n" : "\r\n");
-    lf += other + (line % 71 == 3 || line % 97 == 11 ? "\r\n" : "\n");
+  for (const std::string short_end : {"\n", "\r"}) {
+    const std::string alone = short_end == "\n" ? "\r" : "\n";  // the other byte of CR LF
+    std::mt19937 random(23);
+    std::string crlf, other;
+    for (std::size_t line = 0; crlf.size() < InputFile::kBlockSize + 300000; ++line) {
+      std::string text;
+      for (std::size_t c = random() % 150; c > 0; --c) text += pieces[random() % std::size(pieces)];
+      std::string changed = text;
+      if (line % 37 == 5 && !changed.empty()) changed.back() = changed.back() == 'a' ? 'b' : 'a';
+      // A byte alone splits a line of one file, an empty line two later makes up for it.
+      if (line % 89 == 13) text.insert(text.size() / 2, alone);
+      if (line % 89 == 15) changed += short_end;
+      crlf += text + (line % 53 == 7 ? short_end : line % 97 == 11 ? alone : "\r\n");
+      other += changed + (line % 71 == 3 || line % 97 == 11 ? "\r\n" : short_end);
+    }
+    CheckAgainstReference(crlf, other, 3);
+    CheckAgainstReference(other, crlf, 2);
   }
-  CheckAgainstReference(crlf, lf, 3);
-  CheckAgainstReference(lf, crlf, 2);
 }
 
 // Where every character differs, the walk goes through whole lines pair by

@@ -170,8 +170,8 @@ void CheckMarkedCopy(const std::string& a, const std::string& b, const std::stri
 }
 
 // File B as File A with some bytes changed, never into or out of a line
-// end, and some line ends changed to CR LF or LF, so that the lines still
-// pair up.
+// end, and some line ends changed to CR LF, LF or CR, so that the lines
+// still pair up.
 std::string MutatedCopy(const std::string& a, std::uint8_t salt) {
   std::string b;
   std::size_t line = 0;
@@ -184,9 +184,12 @@ std::string MutatedCopy(const std::string& a, std::uint8_t salt) {
       continue;
     }
     std::size_t end = c == '\r' && i + 1 < a.size() && a[i + 1] == '\n' ? 2 : 1;
-    const char* other_end = (line + salt) % 2 ? "\r\n" : "\n";
+    const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    const char* other_end = kEnds[(line + salt) % 3];
     // An LF after a CR would join two line ends into one.
-    bool joins = other_end[0] == '\n' && !b.empty() && b.back() == '\r';
+    bool joins =
+        (other_end[0] == '\n' && !b.empty() && b.back() == '\r') ||
+        (other_end[0] == '\r' && other_end[1] == '\0' && i + end < a.size() && a[i + end] == '\n');
     if ((line++ * 5 + salt) % 7 == 0 && salt % 8 >= 4 && !joins) {
       b += other_end;
     } else {

@@ -56,12 +56,14 @@ class LogChars {
  public:
   explicit LogChars(LogEncoding encoding);
 
-  // Writes `c` at `to`, which has room for three bytes, and returns its end.
+  // Writes `c` at `to`, which has room for three bytes, and returns its end;
+  // nothing for a character of no bytes, where a line has ended.
   char* Put(char* to, const cp932::Char& c) const {
     if (utf8_ == nullptr) {
       std::memcpy(to, c.bytes, sizeof c.bytes);
       return to + c.size;
     }
+    if (c.size == 0) return to;
     unsigned second = c.size == 2 ? c.bytes[1] : 0;
     return cp932::PutRecoded(to, utf8_[c.bytes[0] << 8 | second], kUtf8ReplacementPacked);
   }

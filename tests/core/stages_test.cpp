@@ -214,13 +214,14 @@ TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
 // characters differ too (the second half), a part's log is made again on
 // the saving thread. Some lines end in characters that UTF-8 has not: an
 // unassigned pair, a byte that neither leads nor is a character, and lead
-// bytes before the line end.
+// bytes before the line end; in others File A's line is the longer.
 TEST_F(Stages, LogOfDifferencesOnEveryLineIsSavedWholeInEitherEncoding) {
   std::string a, b;
   for (int line = 0; a.size() < 3 * InputFile::kBlockSize; ++line) {
     std::string text = std::to_string(line) + Sjis("行の漢字") + std::string(line % 50, 'x');
     std::string end = "\r\n";
-    a += text + (line % 7 == 1 ? "\x85\x40\x81" + end : end);
+    const std::string longer = line % 11 == 3 ? "z" + Sjis("字") : "";
+    a += text + longer + (line % 7 == 1 ? "\x85\x40\x81" + end : end);
     if (a.size() > 3 * InputFile::kBlockSize / 2 && line % 4 == 0) {
       b += std::string(text.size() - 2, 'z') + Sjis("ｶ") + Sjis("ｶ");
     } else {

@@ -163,6 +163,8 @@ bool OutputFile::MoveInPlace() {
   fd_ = in_place;
   way_ = Way::InPlace;
   written_ = 0;
+  // The old file is the output from here: its pages are written over, not replaced.
+  replaced_pages_ = {};
   // Through a buffer of its own: the one being written out holds the bytes
   // that follow.
   AlignedBuffer moving = MakeAlignedBuffer(kBufferSize);

@@ -182,6 +182,11 @@ std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
   return i;
 }
 
+std::size_t AfterLast(const unsigned char* data, std::size_t size, unsigned char line_end) {
+  const void* last = memrchr(data, line_end, size);
+  return last ? static_cast<std::size_t>(static_cast<const unsigned char*>(last) - data) + 1 : 0;
+}
+
 #if defined(__x86_64__)
 // As the loop of FindBareLineEnd, 64 bytes at a time from `i` (at least 1):
 // where one is among them, or where fewer are left than a step reads.
@@ -394,12 +399,9 @@ template <unsigned char kShortEnd>
     at_other += count;
   }
   // The last short line end of each, and in `crlf` the LF after a CR.
-  auto after_last = [](const unsigned char* data, std::size_t size) -> std::size_t {
-    const void* last = memrchr(data, kShortEnd, size);
-    if (!last) return 0;
-    std::size_t after =
-        static_cast<std::size_t>(static_cast<const unsigned char*>(last) - data) + 1;
-    return kLf || data[after] != '\n' ? after : after + 1;
+  auto after_last = [](const unsigned char* data, std::size_t size) {
+    std::size_t after = AfterLast(data, size, kShortEnd);
+    return kLf || after == 0 || data[after] != '\n' ? after : after + 1;
   };
   return {after_last(crlf, at_crlf), after_last(other, at_other)};
 }

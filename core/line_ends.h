@@ -23,6 +23,11 @@ std::size_t FindLineEnd(const unsigned char* data, std::size_t size);
 // The offset just past the last CR or LF in `data[0, size)`, or 0 if none.
 std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size);
 
+// The offset just past the last `line_end` (a CR or an LF) in `data[0,
+// size)`, or 0 if none; not a loop a byte at a time, since a file whose
+// lines end in the other one has none, and is searched through whole.
+std::size_t AfterLast(const unsigned char* data, std::size_t size, unsigned char line_end);
+
 struct LineEndsWithin {
   std::size_t end = 0;     // just past the last line end counted, or 0
   std::int64_t count = 0;  // the line ends counted

@@ -1,6 +1,5 @@
 #include "parallel_walk.h"
 
-#include <cstring>
 #include <limits>
 
 #include "line_ends.h"
@@ -25,13 +24,6 @@ std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b)
     lines_a = CountLineEndsUpTo(data_a, window_a.size(), lines_b.count);
   }
   return Cut{lines_a.end, lines_b.end, lines_a.count};
-}
-
-std::size_t AfterLastLf(std::string_view bytes) {
-  // Not a loop a byte at a time: where lines end in CR alone, every window is
-  // searched through whole.
-  const void* last = memrchr(bytes.data(), '\n', bytes.size());
-  return last ? static_cast<std::size_t>(static_cast<const char*>(last) - bytes.data()) + 1 : 0;
 }
 
 std::size_t AfterWholeLines(std::string_view bytes) {

@@ -35,9 +35,6 @@ struct Cut {
 // pair, or none.
 std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b);
 
-// The offset just after the last LF in `bytes`, or 0 if there is none.
-std::size_t AfterLastLf(std::string_view bytes);
-
 // The end of the whole lines that `bytes` starts with: just after their last
 // line end, of which a CR last in the bytes is not one, since an LF may follow.
 std::size_t AfterWholeLines(std::string_view bytes);
@@ -105,7 +102,8 @@ class ParallelWalk {
       std::string_view window_b = b.Window();
       // Bytes equal in both up to an LF hold as many lines in each; passed
       // on here at once, and the windows stay where the cache has them.
-      if (std::size_t lines = parallel_walk::AfterLastLf(window_a);
+      if (std::size_t lines = AfterLast(reinterpret_cast<const unsigned char*>(window_a.data()),
+                                        window_a.size(), '\n');
           lines > 0 && window_a.compare(0, lines, window_b, 0, lines) == 0) {
         TakeAll();
         task_.Equal(window_a.substr(0, lines));

@@ -62,7 +62,6 @@ LogEncoder::LogEncoder(LogEncoding encoding, ByteSink next)
     : encoding_(encoding), next_(std::move(next)) {
   if (encoding_ == LogEncoding::ShiftJis) return;
   table_ = &Utf8Table::Get();
-  converted_.resize(kChunk);
 }
 
 void LogEncoder::Write(std::string_view bytes) {
@@ -89,6 +88,9 @@ void LogEncoder::Finish() {
 }
 
 void LogEncoder::Convert(std::string_view bytes) {
+  // Made here, not with the encoder: the logs of parts have one each and
+  // convert nothing, their entries being made in UTF-8 already.
+  if (converted_.empty()) converted_.resize(kChunk);
   char* const start = converted_.data();
   for (std::size_t at = 0; at < bytes.size();) {
     // At most three bytes for each: a byte may become U+FFFD.

@@ -21,12 +21,21 @@ FileSnapshot FileSnapshot::Of(const struct stat& info) {
   return {{info.st_dev, info.st_ino},
           info.st_size,
           info.st_mtim,
+          info.st_ctim,
           static_cast<mode_t>(info.st_mode & 07777)};
 }
 
+namespace {
+
+bool SameTime(const timespec& one, const timespec& other) {
+  return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+}  // namespace
+
 bool FileSnapshot::SameFileAndContent(const FileSnapshot& other) const {
-  return identity == other.identity && size == other.size &&
-         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  return identity == other.identity && size == other.size && SameTime(modified, other.modified) &&
+         SameTime(changed, other.changed);
 }
 
 InputFile::InputFile(Io& io, std::string path, FileRole role)

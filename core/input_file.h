@@ -32,12 +32,14 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
 
 // What a file was when it was looked at: any change of its content changes
-// its size or its modification time, and a file put in its place changes
-// its identity.
+// its size or its modification time, and its change time too, which unlike
+// the modification time its owner cannot put back; a file put in its place
+// changes its identity.
 struct FileSnapshot {
   FileIdentity identity{};
   off_t size = 0;
   timespec modified{};
+  timespec changed{};
   mode_t mode = 0;  // permission bits, for the files derived from it
 
   static FileSnapshot Of(const struct stat& info);

@@ -60,6 +60,16 @@ void RewriteSameSize(const std::string& path) {
   }
 }
 
+// The same, with the modification time then put back as `touch -r` would:
+// only the change time, moved on with the modification time, still tells.
+void RewriteSameSizeAndTime(const std::string& path) {
+  struct stat before {};
+  stat(path.c_str(), &before);
+  RewriteSameSize(path);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("utimensat");
+}
+
 void ReplaceByRename(const std::string& path) {
   std::string bytes = ReadFile(path);
   std::ofstream(path + ".new", std::ios::binary) << bytes;
@@ -81,6 +91,8 @@ const Direction kDirections[] = {
     {"BReplacedByRename", false, ReplaceByRename},
     {"ARewrittenWithTheSameSize", true, RewriteSameSize},
     {"BRewrittenWithTheSameSize", false, RewriteSameSize},
+    {"ARewrittenWithItsTimePutBack", true, RewriteSameSizeAndTime},
+    {"BRewrittenWithItsTimePutBack", false, RewriteSameSizeAndTime},
 };
 
 // The data log is made by reading both files again when it is saved.

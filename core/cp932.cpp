@@ -307,7 +307,11 @@ std::string Encode(std::string_view utf8) {
   const char* in = utf8.data();
   std::size_t in_left = utf8.size();
   while (!to_cp932.Convert(in, in_left, out)) {
-    std::size_t skip = std::min(Utf8SequenceLength(static_cast<unsigned char>(*in)), in_left);
+    // One "?" for the character or the byte that stopped the conversion: a
+    // sequence cut short takes only its own bytes, not the ones after it.
+    std::size_t most = std::min(Utf8SequenceLength(static_cast<unsigned char>(*in)), in_left);
+    std::size_t skip = 1;
+    while (skip < most && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
     out += '?';
     in += skip;
     in_left -= skip;

@@ -432,8 +432,10 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
   }
 }
 
-// A name cannot forge header lines: every control character shows as "?".
-TEST_F(Stages, ControlCharactersInNamesShowAsQuestionMarksInLogHeaders) {
+// A name cannot forge header lines: every control character shows as "?",
+// and so does every byte that is not UTF-8 (names from older shares are
+// often in code page 932), without taking the bytes after it along.
+TEST_F(Stages, ControlCharactersAndBytesThatAreNotUtf8InNamesShowAsQuestionMarksInLogHeaders) {
   struct Row {
     std::string name, shown;
   } rows[] = {
@@ -442,6 +444,15 @@ TEST_F(Stages, ControlCharactersInNamesShowAsQuestionMarksInLogHeaders) {
       {"a\nb", "a?b"},
       {"tab\there\x1b[2J\x7f", "tab?here?[2J?"},
       {"\x01\x1f漢字", "??漢字"},
+      {"log\xff.txt", "log?.txt"},
+      {"\x8a\xbf\x8e\x9a.txt", "????.txt"},
+      // A sequence cut short: its lead alone stands for it.
+      {"a\xe6"
+       "b.txt",
+       "a?b.txt"},
+      {"a\xe6\xbc"
+       "b.txt",
+       "a?b.txt"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.shown);

@@ -21,6 +21,9 @@ inline constexpr std::string_view kFileErrorTitle = "ファイルエラー";
 inline constexpr std::string_view kLineCountsDiffer =
     "各ファイルの行数が違います。確認して下さい。";
 inline constexpr std::string_view kWarningTitle = "警告";
+inline constexpr std::string_view kNameNotExact =
+    "ファイル名に文字として読めないバイトが含まれているため、このファイルは使えません。\r\n"
+    "ファイル名を変えてから、もう一度指定してください。";
 inline constexpr std::string_view kFileANotShiftJis =
     "ファイルAはShift_JISのテキストではないようです。このまま比較しますか。";
 inline constexpr std::string_view kFileBNotShiftJis =

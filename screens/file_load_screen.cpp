@@ -6,8 +6,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
+#include "exact_names.h"
 #include "qt_text.h"
 #include "texts.h"
 
@@ -54,11 +56,15 @@ bool CarriesFiles(const QMimeData* data) { return data && data->hasUrls(); }
 }  // namespace
 
 bool FileLoadScreen::PlaceDropped(const QStringList& files, QObject* target) {
+  if (files.size() != 1 && files.size() != 2) return false;
+  if (!std::all_of(files.begin(), files.end(), HoldsNameExactly)) {
+    run_.services.ShowMessage(texts::kNameNotExact, MessageStyle::Warning, texts::kFileErrorTitle);
+    return false;
+  }
   if (files.size() == 2) {
     Fill(files[0], files[1]);
     return true;
   }
-  if (files.size() != 1) return false;
   QLineEdit* entry = target == file_a_ || target == file_b_ ? static_cast<QLineEdit*>(target)
                      : file_a_->text().isEmpty() || !file_b_->text().isEmpty() ? file_a_
                                                                                : file_b_;

@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QTreeView>
 
+#include "exact_names.h"
 #include "japanese_file_columns.h"
+#include "qt_message_boxes.h"
 #include "qt_text.h"
 #include "texts.h"
 
@@ -60,8 +62,16 @@ FileDialogResult QtFileDialogs::Run(const FileDialogRequest& request) {
 
   FileDialogResult result;
   result.selected_filter = request.selected_filter;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
-  const QFileInfo chosen(dialog.selectedFiles().constFirst());
+  QString path;
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    path = dialog.selectedFiles().constFirst();
+    if (HoldsNameExactly(path)) break;
+    // Back to the dialog, where another file can be chosen.
+    QtMessageBoxes().Run({DisplayText(texts::kNameNotExact), MessageStyle::Warning,
+                          FromUtf8(texts::kFileErrorTitle)});
+  }
+  const QFileInfo chosen(path);
   result.confirmed = true;
   result.path = chosen.absoluteFilePath();
   result.selected_filter = request.name_filters.indexOf(dialog.selectedNameFilter());

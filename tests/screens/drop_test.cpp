@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "qt_text.h"
 #include "screen_run.h"
+#include "texts.h"
 
 namespace verify {
 namespace {
@@ -93,6 +95,25 @@ TEST(Drop, DroppedFilesFillTheEntriesWithTheirLocalPaths) {
     EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), row.a);
     EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), row.b);
     EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtCase"), "");
+  }
+}
+
+// A name with a byte that is not UTF-8 cannot be held by a text box as it
+// is: it is refused with a word, not typed in as the name of another file.
+TEST(Drop, NamesThatAreNotUtf8AreRefusedWithAMessage) {
+  const QUrl not_utf8 = QUrl::fromEncoded("file:///data/log%FF.dat");
+  const QUrl shift_jis = QUrl::fromEncoded("file:///data/%8A%BF%8E%9A.dat");
+  for (const QList<QUrl>& urls :
+       {QList<QUrl>{not_utf8}, QList<QUrl>{File("/d/1.dat"), shift_jis}}) {
+    ScreenRun run;
+    run.Type(Screen::frmFileLoad, "txtFileAName", "x");
+    run.messages.Then(Answer::OK);
+    EXPECT_FALSE(DragAndDrop(run.Visible(Screen::frmFileLoad), urls));
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileAName"), "x");
+    EXPECT_EQ(run.Text(Screen::frmFileLoad, "txtFileBName"), "");
+    ASSERT_EQ(run.messages.shown.size(), 1u);
+    EXPECT_EQ(run.messages.shown[0].prompt, DisplayText(texts::kNameNotExact));
+    EXPECT_EQ(run.messages.shown[0].style, MessageStyle::Warning);
   }
 }
 

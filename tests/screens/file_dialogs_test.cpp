@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -26,6 +29,7 @@
 namespace verify {
 namespace {
 
+using testing::ReadFile;
 using testing::TempFolder;
 
 TEST(FileDialogs, StartFolderIsTheWantedOneElseTheRememberedOneElseHome) {
@@ -133,6 +137,62 @@ TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
   EXPECT_TRUE(utf8.confirmed);
   EXPECT_EQ(utf8.path, FromUtf8(folder / "log8.txt"));
   EXPECT_EQ(utf8.selected_filter, 1);
+}
+
+// A file whose name has a byte that is not UTF-8 is shown with U+FFFD in its
+// place; choosing it would name another file, so the dialog says why and
+// comes back for another choice.
+TEST(FileDialogs, NamesThatAreNotUtf8AreRefusedAndTheDialogComesBack) {
+  TempFolder folder;
+  const std::string not_utf8 = folder.Write("log\xff.txt", "older log");
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(not_utf8));
+  ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+  const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0,
+                               QStringLiteral("log.txt"), FromUtf8(folder.path().string())};
+  // The operator's doings, one at each turn of the event loop that finds
+  // the window they are meant for.
+  const std::vector<std::function<bool(QWidget*)>> steps = {
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        dialog->selectFile(shown);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+      },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        EXPECT_EQ(box->text(), DisplayText(texts::kNameNotExact));
+        box->accept();
+        return true;
+      },
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        // Typed over the refused name, which stays in the box.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_EQ(name->text(), QFileInfo(shown).fileName());
+        name->setText(QStringLiteral("log.txt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+      },
+  };
+  std::size_t step = 0;
+  QTimer operator_;
+  QObject::connect(&operator_, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (step < steps.size()) {
+      if (steps[step](modal)) ++step;
+    } else if (auto* unexpected = qobject_cast<QDialog*>(modal)) {
+      unexpected->reject();  // fails the test rather than leaving it waiting
+    }
+  });
+  operator_.start(10);
+  const FileDialogResult result = QtFileDialogs().Run(save);
+  EXPECT_EQ(step, steps.size());
+  EXPECT_TRUE(result.confirmed);
+  EXPECT_EQ(result.path, FromUtf8(folder / "log.txt"));
+  EXPECT_EQ(ReadFile(not_utf8), "older log");
 }
 
 TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {

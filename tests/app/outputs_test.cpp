@@ -86,7 +86,7 @@ class Outputs : public ::testing::Test {
   Umask umask_{022};
 };
 
-TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirMode) {
+TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirModeWithinThat) {
   struct Row {
     const char* name;
     mode_t a, b;
@@ -99,7 +99,9 @@ TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirM
       {"File A for the group, File B for others", 0640, 0604, 0, 0, 0640, 0600},
       {"both readable by all", 0644, 0644, 0, 0, 0644, 0644},
       {"executable File A", 0755, 0755, 0, 0, 0644, 0644},
-      {"replaced ones keep theirs", 0600, 0600, 0664, 0606, 0664, 0606},
+      // As far as the inputs allow: a wider old mode gives no reader more.
+      {"replaced ones keep theirs within the inputs'", 0600, 0600, 0664, 0606, 0600, 0600},
+      {"replaced narrower ones keep theirs", 0644, 0644, 0640, 0600, 0640, 0600},
       // Not the operator's group to give: its members lose their access, no
       // other group gains it.
       {"replaced one of another group", 0644, 0644, 0664, 0, 0604, 0644, kTeam},
@@ -164,7 +166,10 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
   }
 }
 
-TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputs) {
+// In a sticky folder only the owner may rename a file, and only the
+// operator's own is ever written over: there the next operator is refused at
+// the start, with the first one's outputs left as they were.
+TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputsUnlessSticky) {
   Umask shared{002};
   for (mode_t sticky : {0, S_ISVTX}) {
     const char* name = sticky ? "sticky" : "not sticky";
@@ -178,15 +183,20 @@ TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputs) {
     ProcessResult first = RunAs(kOperator, {kTeam}, {"--log", "log.txt", "a.txt", "b1.txt"});
     ASSERT_EQ(first.status, 1) << name << ": " << first.out << first.err;
     ProcessResult next = RunAs(kNextOperator, {kTeam}, {"--log", "log.txt", "a.txt", "b2.txt"});
-    EXPECT_EQ(next.status, 1) << name << ": " << next.out << next.err;
-
-    EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "*bc\r\nxyz\r\n") << name;
-    EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b2.txt")) << name;
+    if (sticky) {
+      EXPECT_EQ(next.status, 2) << name << ": " << next.out << next.err;
+      EXPECT_THAT(next.out + next.err, ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kMarked) << name;
+      EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b1.txt")) << name;
+    } else {
+      EXPECT_EQ(next.status, 1) << name << ": " << next.out << next.err;
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "*bc\r\nxyz\r\n") << name;
+      EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b2.txt")) << name;
+    }
     for (const char* output : {"cmp_out.txt", "log.txt"}) {
       struct stat info = StatOf(folder / output);
       EXPECT_EQ(info.st_gid, kTeam) << name << " " << output;
       EXPECT_EQ(info.st_mode & 07777, 0664u) << name << " " << output;
-      // In a sticky folder only the owner may rename a file: there it is written over.
       EXPECT_EQ(info.st_uid, sticky ? kOperator : kNextOperator) << name << " " << output;
     }
     EXPECT_THAT(folder.Entries(),

@@ -1,16 +1,20 @@
 #include "output_file.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
+#include "pass_through_io.h"
 #include "temp_folder.h"
 
 namespace verify {
@@ -18,6 +22,76 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempFolder;
+
+// The system, but for a disk that cannot reserve room or has little of it.
+class SmallDiskIo final : public testing::PassThroughIo {
+ public:
+  int fallocate_error = 0;  // 0: as the system does it
+  unsigned long free_bytes = 1ul << 40;
+
+  int Fallocate(int fd, int mode, off_t offset, off_t length) override {
+    if (fallocate_error == 0) return PassThroughIo::Fallocate(fd, mode, offset, length);
+    errno = fallocate_error;
+    return -1;
+  }
+  int Fstatvfs(int fd, struct statvfs* info) override {
+    if (PassThroughIo::Fstatvfs(fd, info) != 0) return -1;
+    info->f_bavail = free_bytes / info->f_frsize;
+    return 0;
+  }
+};
+
+// The room for a marked copy is reserved before anything is written, where
+// the file system can reserve it and otherwise as its free space stands; a
+// disk without it fails there, with the disk's own reason and the old file
+// whole. What was reserved and not written is given back.
+TEST(OutputFile, RoomIsReservedAheadAndWhatIsLeftOfItGivenBack) {
+  TempFolder folder;
+  const std::string older = "older result\r\n";
+  const struct {
+    const char* name;
+    int fallocate_error;
+    unsigned long free_bytes;
+    bool fits;
+  } cases[] = {
+      {"reserved", 0, 1ul << 40, true},
+      {"no room to reserve", ENOSPC, 1ul << 40, false},
+      {"over the quota", EDQUOT, 1ul << 40, false},
+      {"cannot reserve, room free", EOPNOTSUPP, 64u << 20, true},
+      {"cannot reserve, too little free", EOPNOTSUPP, 1u << 20, false},
+  };
+  constexpr off_t kRoom = 32u << 20;
+  const std::string content(3u << 20, 'y');
+  for (const auto& disk : cases) {
+    SCOPED_TRACE(disk.name);
+    const std::string target = folder.Write("cmp_out.txt", older);
+    SmallDiskIo io;
+    io.fallocate_error = disk.fallocate_error;
+    io.free_bytes = disk.free_bytes;
+    OutputFile replacement(io, target, FileRole::MarkedCopy, 0600);
+    if (!disk.fits) {
+      try {
+        replacement.ReserveRoom(kRoom);
+        ADD_FAILURE() << "reserved";
+      } catch (const FileError& failure) {
+        EXPECT_EQ(failure.kind(), FileError::Kind::Write);
+        const int reason = disk.fallocate_error == EDQUOT ? EDQUOT : ENOSPC;
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr(std::strerror(reason)));
+      }
+      replacement.Discard();
+      EXPECT_EQ(ReadFile(target), older);
+      EXPECT_THAT(folder.Entries(), ::testing::ElementsAre("cmp_out.txt"));
+      continue;
+    }
+    replacement.ReserveRoom(kRoom);
+    replacement.Write(content);
+    replacement.Close();
+    EXPECT_EQ(ReadFile(target), content);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_LT(info.st_blocks * 512, 2 * static_cast<off_t>(content.size())) << "kept the rest";
+  }
+}
 
 struct PageCounts {
   std::uint64_t cached, dirty;

@@ -262,6 +262,12 @@ TEST_F(Outputs, WhatANeighbourPlantsAtAnOutputsNameIsReplacedOrLeftAloneNeverWri
         if (sticky) {
           // Not the operator's to rename or to write into.
           EXPECT_EQ(result.status, 2) << result.out << result.err;
+          if (output == std::string("cmp_out.txt")) {
+            // Known at the start: nothing was compared.
+            EXPECT_THAT(result.out + result.err,
+                        ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+            EXPECT_FALSE(std::filesystem::exists(shared / "log.txt"));
+          }
           EXPECT_EQ(after.st_ino, before.st_ino);
           if (S_ISREG(after.st_mode)) EXPECT_EQ(ReadFile(planted), kNeighbours);
         } else {

@@ -8,9 +8,11 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -118,6 +120,66 @@ void WriteOut(const std::string& path) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::fsync(fd), 0);
   ::close(fd);
+}
+
+// A disk with `room` bytes left for new blocks, whatever file they go to;
+// bytes written over a file's own take none.
+class FillingDiskIo final : public testing::PassThroughIo {
+ public:
+  explicit FillingDiskIo(off_t room) : room_(room) {}
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    struct stat info {};
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (::fstat(fd, &info) != 0 || at < 0) return -1;
+    const off_t over_own = std::max<off_t>(info.st_size - at, 0);
+    if (over_own + room_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t written =
+        PassThroughIo::Write(fd, buffer, std::min<off_t>(size, over_own + room_));
+    if (written > over_own) room_ -= written - over_own;
+    return written;
+  }
+
+ private:
+  off_t room_;
+};
+
+// A log, whose size is not known ahead, meets a full disk part way: the run
+// fails, and the earlier log, larger than the room left, is whole, not
+// written over by the part that fitted.
+TEST(OutputFile, FullDiskPartWayLeavesTheEarlierFileWhole) {
+  TempFolder folder;
+  const std::string older(4u << 20, 'o');
+  const std::string target = folder.Write("log.txt", older);
+  FillingDiskIo io(1u << 20);
+  {
+    OutputFile log(io, target, FileRole::Log, 0600);
+    EXPECT_THROW(
+        {
+          log.Write(std::string(6u << 20, 'n'));
+          log.Close();
+        },
+        FileError);
+  }
+  EXPECT_TRUE(ReadFile(target) == older) << "the earlier log is not whole";
+  EXPECT_THAT(folder.Entries(), ::testing::ElementsAre("log.txt"));
+}
+
+// The folder is held from the start: a folder put in its place meanwhile
+// gets nothing, and the output takes its name where it was begun.
+TEST(OutputFile, FolderSwappedMeanwhileChangesNothing) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "data");
+  const std::string target = folder.Write("data/cmp_out.txt", "older\r\n");
+  OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+  replacement.Write("new\r\n");
+  std::filesystem::rename(folder / "data", folder / "moved");
+  std::filesystem::create_directory(folder / "data");
+  replacement.Close();
+  EXPECT_EQ(ReadFile(folder / "moved/cmp_out.txt"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "data"));
 }
 
 // The old file's cached pages are given back as the new content is

@@ -31,6 +31,7 @@ struct CompareState {
   // The inputs as the input check opened them; every later stage checks them.
   FileSnapshot FileASeen;
   FileSnapshot FileBSeen;
+  LineNumber FileALines = 0;  // counted by the input check
 };
 
 }  // namespace verify

@@ -5,16 +5,19 @@
 #include <string>
 
 #include "compare_state.h"
+#include "folder_lock.h"
 #include "services.h"
 #include "text_files.h"
 
 namespace verify {
 
 struct Comparison {
-  explicit Comparison(Services& services_, Io& io = SystemIo()) : files(io), services(services_) {}
+  explicit Comparison(Services& services_, Io& io = SystemIo())
+      : files(io), marked_copy_folder(io), services(services_) {}
 
   CompareState state;
   TextFiles files;
+  FolderLock marked_copy_folder;  // held from the input check to the run's end
   Services& services;
 };
 

@@ -54,6 +54,8 @@ void CompareAllLines(Comparison& run) {
   files.OpenReplacement(state.OutPath, TextFiles::kOutput, FileRole::MarkedCopy,
                         state.FileASeen.mode);
   OutputFile& out = files.Output(TextFiles::kOutput);
+  // A disk that cannot hold the whole of it says so now, the old one whole.
+  out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, state.FileALines));
   LineNumber differing_lines = 0;
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.

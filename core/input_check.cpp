@@ -21,6 +21,7 @@ bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
 // Refuses after step 3 has turned the busy pointer on.
 bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title) {
   run.files.CloseAll();
+  run.marked_copy_folder.Release();
   run.services.SetBusy(false);
   return Refuse(run, message, title);
 }
@@ -81,6 +82,11 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   if (IsMarkedCopy(run, state.FileAPath, a) || IsMarkedCopy(run, state.FileBPath, b)) {
     return RefuseOpened(run, texts::kMarkedCopyAsInput, texts::kErrorTitle);
   }
+  // Before anything is counted: another run's result would be replaced by
+  // this one's, or mixed with it.
+  if (!run.marked_copy_folder.Take(OpenableFolderOf(state.FileAPath))) {
+    return RefuseOpened(run, texts::kMarkedCopyBusy, texts::kFileErrorTitle);
+  }
   // Found now rather than after two stages.
   if (!CanReplace(run.files.io(), MarkedCopyPathFor(state.FileAPath))) {
     return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle);
@@ -89,6 +95,7 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   try {
     if (!ConfirmEncodings(run)) {
       run.files.CloseAll();  // only read
+      run.marked_copy_folder.Release();
       return false;
     }
     CheckLineCounts(run);
@@ -116,6 +123,7 @@ void CheckLineCounts(Comparison& run) {
   LineNumber lines_b = counting_b.valid() ? counting_b.get() : file_b.CountRemainingLines();
   // Counts of a file that changed while being counted say nothing.
   ExpectInputsReadAsRecorded(run);
+  run.state.FileALines = lines_a;
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
     run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);

@@ -17,6 +17,14 @@
 
 namespace verify {
 
+// The most bytes that the marked copy of a File A of `size` bytes in `lines`
+// lines takes: a "*" is never longer than the character it stands for, and
+// a line end made CR LF is one byte longer where it was a CR or an LF alone,
+// two where the last line had none.
+constexpr off_t MostMarkedCopyBytes(off_t size, LineNumber lines) {
+  return size > 0 ? size + lines + 1 : 0;
+}
+
 // Writes File A's bytes to `out` with every line end as CR LF: as they are
 // up to the first that is not, and from there copied straight into the
 // output's buffer, each bare line end made CR LF.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "paths.h"
+
 namespace verify {
 namespace {
 
@@ -14,10 +16,15 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 }  // namespace
 
 OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted)
-    : io_(io), path_(std::move(path)), role_(role) {
-  OpenReplacement(kNewFileMode & permitted);
-  buffer_ = MakeAlignedBuffer(kBufferSize);
-  for (int i = 0; i < kBuffersHanded; ++i) empty_.push_back(MakeAlignedBuffer(kBufferSize));
+    : io_(io), path_(std::move(path)), role_(role), permitted_(permitted), name_(NameOf(path_)) {
+  try {
+    OpenReplacement(kNewFileMode & permitted);
+    buffer_ = MakeAlignedBuffer(kBufferSize);
+    for (int i = 0; i < kBuffersHanded; ++i) empty_.push_back(MakeAlignedBuffer(kBufferSize));
+  } catch (...) {
+    Discard();  // no destructor runs for a file never made
+    throw;
+  }
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -27,9 +34,10 @@ void OutputFile::WriteAll(const unsigned char* data, std::size_t size) {
   while (size > 0) {
     ssize_t written = io_.Write(fd_, data, size);
     if (written < 0) {
-      int error_number = errno;
-      if (error_number == EINTR || MovedInPlaceAfter(error_number)) continue;
-      throw FileError(FileError::Kind::Write, role_, path_, error_number);
+      // A full disk is a failure like any other: nothing moves over the old
+      // target then, which is given up only for a new file that is complete.
+      if (errno == EINTR) continue;
+      throw FileError(FileError::Kind::Write, role_, path_, errno);
     }
     written_ += written;
     data += written;
@@ -133,6 +141,10 @@ void OutputFile::Close() {
   // Let go before the old file goes, whose last pages are freed elsewhere then.
   replaced_pages_ = {};
   if (way_ == Way::Unnamed || way_ == Way::Named) {
+    // The room reserved and not taken goes back before the file takes the name.
+    if (reserved_ > written_ && io_.Ftruncate(fd_, written_) != 0) {
+      throw FileError(FileError::Kind::Write, role_, path_, errno);
+    }
     KeepModeAndGroup();
     Name();  // may have moved the content over the old file instead
   }
@@ -140,6 +152,7 @@ void OutputFile::Close() {
   if (way_ == Way::InPlace && io_.Ftruncate(fd_, written_) != 0) {
     throw FileError(FileError::Kind::Write, role_, path_, errno);
   }
+  CloseFolder();
   int fd = fd_;
   fd_ = -1;
   if (io_.Close(fd) != 0) throw FileError(FileError::Kind::Close, role_, path_, errno);
@@ -158,14 +171,26 @@ void OutputFile::Discard() noexcept {
   StopWriter();
   if (fd_ >= 0) {
     // An old file written over in part would mix two results; empty, it
-    // cannot be taken for one.
-    if (way_ == Way::InPlace && written_ > 0) io_.Ftruncate(fd_, 0);
+    // cannot be taken for one. Not written yet, it gives back the room
+    // reserved beyond its end.
+    if (way_ == Way::InPlace && written_ > 0) {
+      io_.Ftruncate(fd_, 0);
+    } else if (way_ == Way::InPlace && reserved_ > 0) {
+      io_.Ftruncate(fd_, found_->st_size);
+    }
     io_.Close(fd_);
   }
   fd_ = -1;
   used_ = 0;
-  if (temporary_) io_.Unlink(temporary_->path().c_str());
+  if (temporary_) io_.UnlinkAt(folder_, NameOf(temporary_->path()).c_str());
   temporary_.reset();
+  CloseFolder();
+}
+
+void OutputFile::CloseFolder() noexcept {
+  // A descriptor only for finding names by: closing it has nothing to report.
+  if (folder_ >= 0) io_.Close(folder_);
+  folder_ = -1;
 }
 
 }  // namespace verify

@@ -37,8 +37,11 @@ class OutputFile {
   // Full buffers being written out or waiting for it, while one fills.
   static constexpr int kBuffersHanded = 7;
 
-  // A file that this makes has no permission bits beyond `permitted` and the
-  // umask; a replaced target's own mode, and its group where allowed, are kept.
+  // The target is `path`'s name in its folder, which is held from here on,
+  // so that a folder swapped meanwhile changes nothing; a link there is
+  // replaced itself, never followed. The new file has no permission bit
+  // beyond `permitted` and the umask; a replaced file's mode is kept, as
+  // far as `permitted` allows, and its group where allowed.
   OutputFile(Io& io, std::string path, FileRole role, mode_t permitted);
   ~OutputFile();  // discards what was not closed
   OutputFile(const OutputFile&) = delete;
@@ -65,6 +68,10 @@ class OutputFile {
     used_ += count;
     if (used_ == kBufferSize) Flush();
   }
+  // Reserves room for `size` bytes, the most that will be written, before
+  // anything is: a disk that cannot hold them fails here, with the old
+  // target still whole. Throws Write.
+  void ReserveRoom(off_t size);
   // Hands `full`, a buffer of kBufferSize holding the next `size` bytes of
   // the file, to the writer instead of copying them, and puts an empty one
   // in its place.
@@ -83,16 +90,19 @@ class OutputFile {
     InPlace,  // over the old target, where no new file can be made or named there
   };
 
-  void OpenReplacement(mode_t permitted);
+  void OpenReplacement(mode_t mode);
   void OpenNamed(mode_t mode);
   int OpenInPlace();
   bool MoveInPlace();
-  bool MovedInPlaceAfter(int error_number);
+  // 0 when `fd`, holding `has` bytes, has room for `size`; otherwise the errno.
+  int Reserve(int fd, off_t size, off_t has);
+  mode_t KeptMode(const struct stat& old) const;
   void KeepModeAndGroup();
   void Name();
   int LinkAs(const std::string& name);
   std::unique_ptr<RemovedOnExit> LinkBeside(int& error_number);
   int PutInPlace(const std::string& beside);
+  void CloseFolder() noexcept;
   void WriteLarge(std::string_view bytes);
   void Flush();
   void HandToWriter(AlignedBuffer& full, std::size_t size);
@@ -105,14 +115,18 @@ class OutputFile {
   Io& io_;
   std::string path_;
   FileRole role_;
-  Way way_ = Way::Unnamed;                    // set by OpenReplacement
-  std::optional<struct stat> replaced_;       // the target a replacement replaces
-  ReplacedPages replaced_pages_;              // dropped as the new content reaches them
+  mode_t permitted_;
+  int folder_ = -1;                   // the target's folder (O_PATH), held for the whole output
+  std::string name_;                  // the target's name in it
+  Way way_ = Way::Unnamed;            // set by OpenReplacement
+  std::optional<struct stat> found_;  // what the name held at the start: a file or a link
+  ReplacedPages replaced_pages_;      // dropped as the new content reaches them
   std::unique_ptr<RemovedOnExit> temporary_;  // the name of a Named file
   int fd_ = -1;
   AlignedBuffer buffer_;  // filling
   std::size_t used_ = 0;
-  off_t written_ = 0;  // bytes written to the file
+  off_t written_ = 0;   // bytes written to the file
+  off_t reserved_ = 0;  // bytes reserved for it, taken back at Close where not written
 
   // While buffers are handed to the writer, only the writer uses the
   // members above but these three.
@@ -130,8 +144,9 @@ class OutputFile {
   std::exception_ptr failure_;
 };
 
-// True when a replacement of `path` can be put in place: a file can be made
-// in its folder and given the name, or the file there can be written over.
+// True when a replacement of `path` can be put in place, as OutputFile
+// would put it: a file can be made in its folder and given the name, or the
+// operator's own file there can be written over.
 bool CanReplace(Io& io, const std::string& path);
 
 }  // namespace verify

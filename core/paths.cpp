@@ -14,6 +14,11 @@ std::string OpenableFolderOf(const std::string& path) {
   return folder.empty() ? std::string(".") : folder;
 }
 
+std::string NameOf(const std::string& path) {
+  std::string name = path.substr(FolderOf(path).size());
+  return name.empty() ? std::string(".") : name;
+}
+
 std::string RandomNameIn(const std::string& folder, std::string_view prefix) {
   static std::mt19937_64 random{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";

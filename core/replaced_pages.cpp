@@ -28,8 +28,8 @@ bool NothingToWriteOut(int fd) {
 
 }  // namespace
 
-ReplacedPages::ReplacedPages(const std::string& path, const struct stat& target)
-    : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
+ReplacedPages::ReplacedPages(int folder, const std::string& name, const struct stat& target)
+    : fd_(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
   if (fd_ < 0) return;
   struct stat now {};
   if (::fstat(fd_, &now) != 0 || now.st_dev != target.st_dev || now.st_ino != target.st_ino ||

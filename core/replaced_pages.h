@@ -22,7 +22,8 @@ class ReplacedPages {
   // a dirty page writes it out first, for a file that is going anyway.
   // Outside the Io seam, as advice that changes no file and has nothing to
   // report.
-  ReplacedPages(const std::string& path, const struct stat& target);
+  // `name` in the folder of descriptor `folder`, never through a link.
+  ReplacedPages(int folder, const std::string& name, const struct stat& target);
   ~ReplacedPages();
   ReplacedPages(ReplacedPages&& other) noexcept;
   ReplacedPages& operator=(ReplacedPages&& other) noexcept;

@@ -4,11 +4,17 @@
 // and a run that is killed leaves nothing behind. Where a file system cannot
 // make unnamed files, a temporary name stands in, removed on every way out.
 // Only where nothing new may be made or named in the folder is the old file
-// written over, as a last resort.
+// written over, as a last resort, and only the operator's own.
+//
+// Everything is done by name in the folder's descriptor, never through a
+// link: what someone else put under the target's name (a link to another
+// file, a file of their own) is replaced where the folder allows it, and is
+// otherwise left alone with nothing written.
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -32,6 +38,21 @@ bool CannotMakeIn(int error_number) {
 
 bool NoPermission(int error_number) { return error_number == EACCES || error_number == EPERM; }
 
+// The file system cannot reserve room ahead.
+bool CannotReserve(int error_number) {
+  return error_number == EOPNOTSUPP || error_number == ENOSYS || error_number == EINVAL;
+}
+
+// Only the operator's own file, and not one with other names, which writing
+// over it would change too.
+bool MayWriteInPlace(const struct stat& file) {
+  return S_ISREG(file.st_mode) && file.st_uid == geteuid() && file.st_nlink == 1;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A name beside `target` that no file has yet; the caller creates it exclusively.
 std::string TemporaryNameBeside(const std::string& target) {
   return RandomNameIn(FolderOf(target), ".tmp-");
@@ -44,14 +65,14 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
                                            Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto name = std::make_unique<RemovedOnExit>(TemporaryNameBeside(target));
-    if (make(name->path())) return name;
+    if (make(NameOf(name->path()))) return name;
     error_number = errno;
     if (error_number != EEXIST) break;
   }
   return nullptr;
 }
 
-// The file at a path, held by a descriptor so that removing its last name
+// The file at a name, held by a descriptor so that removing its last name
 // does not wait for its pages to be freed: that happens only once the last
 // descriptor closes, takes as long as a good part of the comparison for a
 // large marked copy, and runs then in a thread of its own. Outside the Io
@@ -59,7 +80,8 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
 // run closes it all the same.
 class HeldForFreeing {
  public:
-  explicit HeldForFreeing(const char* path) : fd_(::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+  HeldForFreeing(int folder, const char* name)
+      : fd_(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
   ~HeldForFreeing() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -81,31 +103,57 @@ class HeldForFreeing {
   int fd_;
 };
 
-// Closes a file let go once the content has moved elsewhere, and removes its name.
+// Closes a file let go once the content has moved elsewhere.
 struct LetGo {
   Io& io;
   int fd;
-  std::unique_ptr<RemovedOnExit> name;
-  ~LetGo() {
-    io.Close(fd);  // nothing of it is kept, so a failing close has nothing to report
-    if (name) io.Unlink(name->path().c_str());
-  }
+  ~LetGo() { io.Close(fd); }  // nothing of it is kept, so a failing close has nothing to report
 };
+
+// CanReplace with the folder open.
+bool CanReplaceIn(Io& io, int folder, const std::string& name) {
+  struct stat found {};
+  const bool exists = io.StatAt(folder, name.c_str(), &found) == 0;
+  if (!exists && errno != ENOENT) return false;
+  // A link is replaced itself; a device or a pipe never.
+  if (exists && !S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) return false;
+  if (exists && MayWriteInPlace(found) && io.AccessAt(folder, name.c_str(), W_OK) == 0) {
+    return true;
+  }
+  // Made and closed at once: an unnamed file leaves no trace.
+  int fd = io.OpenAt(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    io.Close(fd);
+  } else if (!RefusesUnnamed(errno) || io.AccessAt(folder, ".", W_OK | X_OK) != 0) {
+    return false;
+  }
+  if (!exists) return true;
+  // In a sticky folder only the owners of the entry (the link itself, for a
+  // link) or of the folder may rename it.
+  struct stat place {};
+  if (io.Fstat(folder, &place) != 0) return false;
+  const uid_t self = geteuid();
+  return !(place.st_mode & S_ISVTX) || self == 0 || self == found.st_uid || self == place.st_uid;
+}
 
 }  // namespace
 
 void OutputFile::OpenReplacement(mode_t mode) {
-  struct stat target {};
-  if (io_.Stat(path_.c_str(), &target) == 0) {
-    // A device or a pipe is never replaced by a file of ours.
-    if (!S_ISREG(target.st_mode)) throw FileError(FileError::Kind::NotRegular, role_, path_);
-    replaced_ = target;
-    replaced_pages_ = ReplacedPages(path_, target);
+  folder_ = io_.Open(OpenableFolderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder_ < 0) throw FileError(FileError::Kind::Open, role_, path_, errno);
+  struct stat found {};
+  if (io_.StatAt(folder_, name_.c_str(), &found) == 0) {
+    // A device or a pipe is never replaced by a file of ours; a link is, itself.
+    if (!S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) {
+      throw FileError(FileError::Kind::NotRegular, role_, path_);
+    }
+    found_ = found;
+    if (S_ISREG(found.st_mode)) replaced_pages_ = ReplacedPages(folder_, name_, found);
   } else if (errno != ENOENT) {
     throw FileError(FileError::Kind::Open, role_, path_, errno);
   }
   // Readable too, so that the content can still move over the old file.
-  fd_ = io_.Open(OpenableFolderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  fd_ = io_.OpenAt(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd_ >= 0) {
     way_ = Way::Unnamed;
     return;
@@ -129,7 +177,7 @@ void OutputFile::OpenReplacement(mode_t mode) {
 void OutputFile::OpenNamed(mode_t mode) {
   int error_number = 0;
   temporary_ = AtFreshName(path_, error_number, [&](const std::string& name) {
-    fd_ = io_.Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd_ = io_.OpenAt(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return fd_ >= 0;
   });
   if (temporary_) {
@@ -140,29 +188,61 @@ void OutputFile::OpenNamed(mode_t mode) {
 }
 
 int OutputFile::OpenInPlace() {
-  if (!replaced_) return -1;
-  int fd = io_.Open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0);
+  if (!found_ || !MayWriteInPlace(*found_)) return -1;
+  int fd = io_.OpenAt(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return -1;
-  // Only the file found at the start, and not one with other names, which
-  // writing over it would change too.
+  // Only the file found at the start, still the operator's own of one name,
+  // and from its first byte no more readable than the inputs.
   struct stat now {};
-  if (io_.Fstat(fd, &now) != 0 || now.st_dev != replaced_->st_dev ||
-      now.st_ino != replaced_->st_ino || now.st_nlink != 1) {
+  const mode_t mode = KeptMode(*found_);
+  if (io_.Fstat(fd, &now) != 0 || !SameFile(now, *found_) || !MayWriteInPlace(now) ||
+      ((now.st_mode & 07777) != mode && io_.Fchmod(fd, mode) != 0)) {
     io_.Close(fd);
     return -1;
   }
   return fd;
 }
 
+void OutputFile::ReserveRoom(off_t size) {
+  const int error_number = Reserve(fd_, size, way_ == Way::InPlace ? found_->st_size : 0);
+  if (error_number != 0) throw FileError(FileError::Kind::Write, role_, path_, error_number);
+  reserved_ = std::max(reserved_, size);
+}
+
+int OutputFile::Reserve(int fd, off_t size, off_t has) {
+  if (size <= has) return 0;
+  // Beyond the end, which stays where it is: the file's size is always what
+  // is written.
+  int result;
+  do {
+    result = io_.Fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return 0;
+  if (!CannotReserve(errno)) return errno;
+  // A file system that cannot reserve: at least the room free now. One that
+  // reports no size at all tells nothing, and the writing finds out.
+  struct statvfs space {};
+  if (io_.Fstatvfs(fd, &space) != 0) return errno;
+  const auto free_bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+  if (space.f_blocks == 0 || free_bytes >= static_cast<unsigned long long>(size - has)) return 0;
+  return ENOSPC;
+}
+
 bool OutputFile::MoveInPlace() {
   int in_place = OpenInPlace();
   if (in_place < 0) return false;
-  LetGo new_file{io_, fd_, std::move(temporary_)};
+  // A move that might not fit never begins: until it does, the old file is whole.
+  if (int error_number = Reserve(in_place, written_, found_->st_size); error_number != 0) {
+    io_.Close(in_place);
+    throw FileError(FileError::Kind::Write, role_, path_, error_number);
+  }
+  LetGo new_file{io_, fd_};
   const off_t size = written_;
   // From here a failure leaves the old file written over in part: Discard empties it.
   fd_ = in_place;
   way_ = Way::InPlace;
   written_ = 0;
+  reserved_ = size;
   // The old file is the output from here: its pages are written over, not replaced.
   replaced_pages_ = {};
   // Through a buffer of its own: the one being written out holds the bytes
@@ -179,23 +259,17 @@ bool OutputFile::MoveInPlace() {
   return true;
 }
 
-bool OutputFile::MovedInPlaceAfter(int error_number) {
-  // A disk with room for one copy but not for two. What is written so far
-  // moves over the old file, into blocks that it already has, and the new
-  // file's room is freed for the rest. Only while the old file is at least as
-  // long, so that the move itself needs no room.
-  if ((error_number != ENOSPC && error_number != EDQUOT) ||
-      (way_ != Way::Unnamed && way_ != Way::Named) || !replaced_ || written_ > replaced_->st_size) {
-    return false;
-  }
-  return MoveInPlace();
+mode_t OutputFile::KeptMode(const struct stat& old) const {
+  // Whoever made the old file, it gives no reader the inputs do not have.
+  return old.st_mode & permitted_ & 0777;
 }
 
 void OutputFile::KeepModeAndGroup() {
-  // A new file keeps the mode it was made with: File A's bits under the umask.
-  if (!replaced_) return;
-  mode_t mode = replaced_->st_mode & 0777;
-  if (io_.Fchown(fd_, static_cast<uid_t>(-1), replaced_->st_gid) != 0) {
+  // A new file keeps the mode it was made with: File A's bits under the
+  // umask. So does one that replaces a link, which has no mode of its own.
+  if (!found_ || !S_ISREG(found_->st_mode)) return;
+  mode_t mode = KeptMode(*found_);
+  if (io_.Fchown(fd_, static_cast<uid_t>(-1), found_->st_gid) != 0) {
     // Only a member may give a file to a group. Its members then lose their
     // access rather than this user's own group gaining it.
     if (errno != EPERM) throw FileError(FileError::Kind::Write, role_, path_, errno);
@@ -205,31 +279,32 @@ void OutputFile::KeepModeAndGroup() {
 }
 
 void OutputFile::Name() {
-  if (way_ == Way::Unnamed && !replaced_) {
-    // Linking fails where a file has the name already: nothing is replaced.
-    if (LinkAs(path_) != 0) throw FileError(FileError::Kind::Write, role_, path_, errno);
-    return;
+  if (way_ == Way::Unnamed && !found_) {
+    if (LinkAs(name_) == 0) return;
+    // A name that appeared meanwhile is replaced as one there from the start.
+    if (errno != EEXIST) throw FileError(FileError::Kind::Write, role_, path_, errno);
   }
   int error_number = 0;
   std::unique_ptr<RemovedOnExit> beside =
       way_ == Way::Named ? std::move(temporary_) : LinkBeside(error_number);
   if (beside) {
-    error_number = PutInPlace(beside->path());
+    const std::string beside_name = NameOf(beside->path());
+    error_number = PutInPlace(beside_name);
     if (error_number == 0) return;
-    io_.Unlink(beside->path().c_str());
+    io_.UnlinkAt(folder_, beside_name.c_str());
   }
-  // A folder that takes no new name (made read-only meanwhile, or sticky with
-  // the old file another user's) may still let the old file be written over.
+  // A folder that takes no new name (made read-only meanwhile) may still let
+  // the operator's own old file be written over.
   if (NoPermission(error_number) && MoveInPlace()) return;
   throw FileError(FileError::Kind::Write, role_, path_, error_number);
 }
 
 int OutputFile::LinkAs(const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (io_.Linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (io_.Linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno != ENOENT) return -1;
   // No /proc: the same by descriptor, which some systems allow only to the privileged.
-  return io_.Linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+  return io_.Linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH);
 }
 
 std::unique_ptr<RemovedOnExit> OutputFile::LinkBeside(int& error_number) {
@@ -239,19 +314,22 @@ std::unique_ptr<RemovedOnExit> OutputFile::LinkBeside(int& error_number) {
 
 int OutputFile::PutInPlace(const std::string& beside) {
   const char* from = beside.c_str();
-  const char* to = path_.c_str();
-  if (!replaced_) {
-    if (io_.Rename(from, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL) return errno;
-  } else {
+  const char* to = name_.c_str();
+  bool taken = found_.has_value();
+  if (!taken) {
+    if (io_.Rename(folder_, from, folder_, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != EEXIST) return errno;
+    taken = errno == EEXIST;  // appeared meanwhile
+  }
+  if (taken) {
     // Exchanged, not renamed over: ext4 writes a file out at once when it is
     // renamed over another, which stalls for as long as that takes on a large
-    // marked copy. The old file, now under the name beside, then goes; its
-    // removal needs no permission that the exchange did not. It is held from
-    // before the exchange, so that nothing comes between the two calls.
-    HeldForFreeing old_file(to);
-    if (io_.Rename(from, to, RENAME_EXCHANGE) == 0) {
-      io_.Unlink(from);
+    // marked copy. The old file (or link), now under the name beside, then
+    // goes; its removal needs no permission that the exchange did not. It is
+    // held from before the exchange, so that nothing comes between the two calls.
+    HeldForFreeing old_file(folder_, to);
+    if (io_.Rename(folder_, from, folder_, to, RENAME_EXCHANGE) == 0) {
+      io_.UnlinkAt(folder_, from);
       old_file.FreeElsewhere();
       return 0;
     }
@@ -259,29 +337,16 @@ int OutputFile::PutInPlace(const std::string& beside) {
     if (errno != EINVAL && errno != ENOENT) return errno;
   }
   // A file system that can neither exchange nor refuse to replace: a plain
-  // rename, as atomic, with the stall.
-  return io_.Rename(from, to, 0) == 0 ? 0 : errno;
+  // rename, as atomic, with the stall. It too replaces a link, not its target.
+  return io_.Rename(folder_, from, folder_, to, 0) == 0 ? 0 : errno;
 }
 
 bool CanReplace(Io& io, const std::string& path) {
-  struct stat target {};
-  const bool exists = io.Stat(path.c_str(), &target) == 0;
-  if (exists && !S_ISREG(target.st_mode)) return false;
-  if (exists && target.st_nlink == 1 && io.Access(path.c_str(), W_OK) == 0) return true;
-  // Made and closed at once: an unnamed file leaves no trace.
-  const std::string folder = OpenableFolderOf(path);
-  int fd = io.Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    io.Close(fd);
-  } else if (!RefusesUnnamed(errno) || io.Access(folder.c_str(), W_OK | X_OK) != 0) {
-    return false;
-  }
-  if (!exists) return true;
-  // In a sticky folder only the owners of the file or the folder may rename it.
-  struct stat place {};
-  if (io.Stat(folder.c_str(), &place) != 0) return false;
-  const uid_t self = geteuid();
-  return !(place.st_mode & S_ISVTX) || self == 0 || self == target.st_uid || self == place.st_uid;
+  const int folder = io.Open(OpenableFolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder < 0) return false;
+  const bool can = CanReplaceIn(io, folder, NameOf(path));
+  io.Close(folder);
+  return can;
 }
 
 }  // namespace verify

@@ -28,6 +28,8 @@ inline constexpr std::string_view kFileANotShiftJis =
     "ファイルAはShift_JISのテキストではないようです。このまま比較しますか。";
 inline constexpr std::string_view kFileBNotShiftJis =
     "ファイルBはShift_JISのテキストではないようです。このまま比較しますか。";
+inline constexpr std::string_view kMarkedCopyBusy =
+    "別の比較がこのフォルダのcmp_out.txtを書き込んでいます。";
 
 // Failures inside a running check.
 inline constexpr std::string_view kReadFailed = "ファイルの読み込み中にエラーが発生しました。";

@@ -1,9 +1,11 @@
 // The marked copy and the log as a real run of the batch mode leaves them,
 // with real permissions: run as an ordinary user, in folders that take no
 // new name, in a folder shared by a group, and killed at any moment.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,7 +88,7 @@ class Outputs : public ::testing::Test {
   Umask umask_{022};
 };
 
-TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirMode) {
+TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirModeWithinThat) {
   struct Row {
     const char* name;
     mode_t a, b;
@@ -99,7 +101,9 @@ TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirM
       {"File A for the group, File B for others", 0640, 0604, 0, 0, 0640, 0600},
       {"both readable by all", 0644, 0644, 0, 0, 0644, 0644},
       {"executable File A", 0755, 0755, 0, 0, 0644, 0644},
-      {"replaced ones keep theirs", 0600, 0600, 0664, 0606, 0664, 0606},
+      // As far as the inputs allow: a wider old mode gives no reader more.
+      {"replaced ones keep theirs within the inputs'", 0600, 0600, 0664, 0606, 0600, 0600},
+      {"replaced narrower ones keep theirs", 0644, 0644, 0640, 0600, 0640, 0600},
       // Not the operator's group to give: its members lose their access, no
       // other group gains it.
       {"replaced one of another group", 0644, 0644, 0664, 0, 0604, 0644, kTeam},
@@ -164,7 +168,10 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
   }
 }
 
-TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputs) {
+// In a sticky folder only the owner may rename a file, and only the
+// operator's own is ever written over: there the next operator is refused at
+// the start, with the first one's outputs left as they were.
+TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputsUnlessSticky) {
   Umask shared{002};
   for (mode_t sticky : {0, S_ISVTX}) {
     const char* name = sticky ? "sticky" : "not sticky";
@@ -178,20 +185,175 @@ TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputs) {
     ProcessResult first = RunAs(kOperator, {kTeam}, {"--log", "log.txt", "a.txt", "b1.txt"});
     ASSERT_EQ(first.status, 1) << name << ": " << first.out << first.err;
     ProcessResult next = RunAs(kNextOperator, {kTeam}, {"--log", "log.txt", "a.txt", "b2.txt"});
-    EXPECT_EQ(next.status, 1) << name << ": " << next.out << next.err;
-
-    EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "*bc\r\nxyz\r\n") << name;
-    EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b2.txt")) << name;
+    if (sticky) {
+      EXPECT_EQ(next.status, 2) << name << ": " << next.out << next.err;
+      EXPECT_THAT(next.out + next.err, ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kMarked) << name;
+      EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b1.txt")) << name;
+    } else {
+      EXPECT_EQ(next.status, 1) << name << ": " << next.out << next.err;
+      EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "*bc\r\nxyz\r\n") << name;
+      EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b2.txt")) << name;
+    }
     for (const char* output : {"cmp_out.txt", "log.txt"}) {
       struct stat info = StatOf(folder / output);
       EXPECT_EQ(info.st_gid, kTeam) << name << " " << output;
       EXPECT_EQ(info.st_mode & 07777, 0664u) << name << " " << output;
-      // In a sticky folder only the owner may rename a file: there it is written over.
       EXPECT_EQ(info.st_uid, sticky ? kOperator : kNextOperator) << name << " " << output;
     }
     EXPECT_THAT(folder.Entries(),
                 UnorderedElementsAre("a.txt", "b1.txt", "b2.txt", "cmp_out.txt", "log.txt"))
         << name;
+  }
+}
+
+// What a neighbour of the same group plants under an output's name in a
+// shared setgid folder, sticky or not: a link to another file of the
+// operator's, a link to a file of the neighbour's own that anyone may write,
+// or such a file itself. Where the folder lets the operator replace the
+// entry, the output takes its place, no more readable than the private
+// inputs; where it does not, nothing is written at all. Either way the files
+// planted and linked to are as they were.
+TEST_F(Outputs, WhatANeighbourPlantsAtAnOutputsNameIsReplacedOrLeftAloneNeverWrittenThrough) {
+  enum class Plant { LinkToOperatorsFile, LinkToNeighboursFile, NeighboursFile, ReadableFile };
+  const char* const kPlantNames[] = {"a link to the operator's other file",
+                                     "a link to the neighbour's 0666 file",
+                                     "the neighbour's 0666 file", "the neighbour's 0644 file"};
+  const std::string kOperatorsOwn = "the operator's other file\r\n";
+  const std::string kNeighbours = "the neighbour's file\r\n";
+  const std::filesystem::path shared = folder / "shared";
+  const std::filesystem::path home = folder / "home";
+  std::filesystem::create_directory(home);
+  Own(home.string(), 0755, kOperator, kOperator);
+
+  for (const char* output : {"cmp_out.txt", "log.txt"}) {
+    for (mode_t sticky : {S_ISVTX, 0}) {
+      for (Plant plant : {Plant::LinkToOperatorsFile, Plant::LinkToNeighboursFile,
+                          Plant::NeighboursFile, Plant::ReadableFile}) {
+        SCOPED_TRACE(std::string(output) + (sticky ? " in a sticky folder: " : ": ") +
+                     kPlantNames[static_cast<int>(plant)]);
+        const std::string operators_own = Put("home/other.txt", kOperatorsOwn, 0644);
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directory(shared);
+        Own(shared.string(), 02770 | sticky, 0, kTeam);
+        Put("shared/a.txt", kA, 0600, kOperator, kTeam);
+        Put("shared/b.txt", kB, 0600, kOperator, kTeam);
+        const std::string neighbours =
+            Put("shared/neighbour.txt", kNeighbours, 0666, kNextOperator, kTeam);
+        const std::filesystem::path planted = shared / output;
+        if (plant == Plant::LinkToOperatorsFile || plant == Plant::LinkToNeighboursFile) {
+          std::filesystem::create_symlink(
+              plant == Plant::LinkToOperatorsFile ? operators_own : neighbours, planted);
+          ASSERT_EQ(lchown(planted.c_str(), kNextOperator, kTeam), 0);
+        } else {
+          Put(planted.string().substr(folder.path().string().size() + 1), kNeighbours,
+              plant == Plant::ReadableFile ? 0644 : 0666, kNextOperator, kTeam);
+        }
+        struct stat before {};
+        ASSERT_EQ(lstat(planted.c_str(), &before), 0);
+
+        ProcessResult result =
+            RunAs(kOperator, {kTeam}, {"--log", "shared/log.txt", "shared/a.txt", "shared/b.txt"});
+        EXPECT_EQ(ReadFile(operators_own), kOperatorsOwn);
+        EXPECT_EQ(ModeOf(operators_own), 0644u);
+        EXPECT_EQ(ReadFile(shared / "neighbour.txt"), kNeighbours);
+        struct stat after {};
+        ASSERT_EQ(lstat(planted.c_str(), &after), 0);
+        if (sticky) {
+          // Not the operator's to rename or to write into.
+          EXPECT_EQ(result.status, 2) << result.out << result.err;
+          if (output == std::string("cmp_out.txt")) {
+            // Known at the start: nothing was compared.
+            EXPECT_THAT(result.out + result.err,
+                        ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+            EXPECT_FALSE(std::filesystem::exists(shared / "log.txt"));
+          }
+          EXPECT_EQ(after.st_ino, before.st_ino);
+          if (S_ISREG(after.st_mode)) EXPECT_EQ(ReadFile(planted), kNeighbours);
+        } else {
+          EXPECT_EQ(result.status, 1) << result.out << result.err;
+          EXPECT_TRUE(S_ISREG(after.st_mode)) << "still a link";
+          EXPECT_EQ(after.st_uid, kOperator);
+          EXPECT_EQ(after.st_mode & 07777, 0600u);
+          EXPECT_THAT(ReadFile(planted), output == std::string("log.txt")
+                                             ? ::testing::StartsWith("File A : shared/a.txt")
+                                             : ::testing::StartsWith(kMarked));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+          EXPECT_THAT(entry.path().filename().string(),
+                      ::testing::Not(::testing::StartsWith(".tmp-")));
+        }
+      }
+    }
+  }
+}
+
+// A run that meets another one at File A's folder (held here as the program
+// holds it) says so and ends with trouble, before anything is counted or
+// written; once the folder is free, it runs.
+TEST_F(Outputs, SecondRunOnAFolderIsRefusedWithItsReasonWhileTheFirstHoldsIt) {
+  Put("a.txt", kA, 0644);
+  Put("b.txt", kB, 0644);
+  Put("cmp_out.txt", kOlder, 0644);
+  const std::vector<std::string> before = folder.Entries();
+  const int held = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  ProcessResult refused = RunAs(kOperator, {}, {"--log", "log.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
+  EXPECT_THAT(refused.out + refused.err, ::testing::HasSubstr(texts::kMarkedCopyBusy));
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlder);
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAreArray(before));
+
+  close(held);
+  ProcessResult runs = RunAs(kOperator, {}, {"a.txt", "b.txt"});
+  EXPECT_EQ(runs.status, 1) << runs.out << runs.err;
+  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kMarked);
+}
+
+// Two real runs on one File A at once, with different File Bs, where the
+// folder takes no new name and the earlier result is written over in place,
+// and where it does and no earlier result exists: whatever is left is one
+// whole result, and a run that did not make it says why.
+TEST_F(Outputs, TwoRunsAtOnceLeaveOneWholeResultAndTheOtherSaysWhy) {
+  testing::LargePair one;
+  std::string a, b1, b2;
+  for (int i = 0; i < 4; ++i) {
+    a += one.a;
+    b1 += one.b;
+    b2 += one.a;
+  }
+  b2[1] = '#';
+  for (bool writable : {false, true}) {
+    SCOPED_TRACE(writable ? "a folder that takes new names" : "a read-only folder");
+    chmod(folder.path().c_str(), 0755);
+    for (const std::string& name : folder.Entries()) std::filesystem::remove(folder / name);
+    Put("a.txt", a, 0644);
+    Put("b1.txt", b1, 0644);
+    Put("b2.txt", b2, 0644);
+    ASSERT_EQ(RunAs(kOperator, {}, {"a.txt", "b1.txt"}).status, 1);
+    const std::string first = ReadFile(folder / "cmp_out.txt");
+    ASSERT_EQ(RunAs(kOperator, {}, {"a.txt", "b2.txt"}).status, 1);
+    const std::string second = ReadFile(folder / "cmp_out.txt");
+    if (writable) std::filesystem::remove(folder / "cmp_out.txt");
+    if (!writable) chmod(folder.path().c_str(), 0555);
+
+    std::vector<std::string> one_run = AsUser(kOperator);
+    one_run.insert(one_run.end(), {VERIFIER_PROGRAM, "--batch", "a.txt"});
+    std::vector<std::string> with_b1 = one_run, with_b2 = one_run;
+    with_b1.push_back("b1.txt");
+    with_b2.push_back("b2.txt");
+    testing::StartedProcess run1(with_b1, folder.path().string());
+    testing::StartedProcess run2(with_b2, folder.path().string());
+    for (const ProcessResult& result : {run1.Wait(), run2.Wait()}) {
+      if (result.status != 1) {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_THAT(result.out + result.err, ::testing::HasSubstr(texts::kMarkedCopyBusy));
+      }
+    }
+    const std::string left = ReadFile(folder / "cmp_out.txt");
+    EXPECT_TRUE(left == first || left == second) << "a mix of two results";
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,7 @@ TEST_F(InputCheck, LineEndsOfEveryKindCountAlike) {
 TEST_F(InputCheck, NoLimitAt32767Lines) {
   std::string a = folder.Write("a.txt", Lines(40000));
   EXPECT_EQ(Check(a, folder.Write("b.txt", Lines(40000))), true);
+  h.run.marked_copy_folder.Release();  // as at that run's end: the folder is free again
   Harness other;
   EXPECT_THROW(CheckInput(other.run, a, folder.Write("c.txt", Lines(32768)), ""), ProgramEnded);
 }
@@ -215,7 +217,8 @@ TEST_F(InputCheck, AMarkedCopyThatCannotBeWrittenIsRefusedFirst) {
   std::string marked = folder / "cmp_out.txt";
   const std::vector<std::function<void()>> in_the_way = {
       [&] { std::filesystem::create_directory(marked); },
-      [&] { std::filesystem::create_symlink("/dev/null", marked); },
+      // Not a link to one, which is replaced itself.
+      [&] { ASSERT_EQ(mkfifo(marked.c_str(), 0600), 0); },
   };
   for (const auto& put : in_the_way) {
     std::filesystem::remove(marked);
@@ -229,6 +232,40 @@ TEST_F(InputCheck, AMarkedCopyThatCannotBeWrittenIsRefusedFirst) {
     EXPECT_FALSE(fresh.run.files.AnyOpen());
     EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
   }
+}
+
+// Two runs on one File A's folder: the later one is refused before it counts
+// anything, may try again, and goes once the first has ended; another
+// folder is not held up. The lock is also the input check's to let go of
+// whenever it refuses.
+TEST_F(InputCheck, OneRunAtATimeOnAFolderOfMarkedCopies) {
+  std::string a = folder.Write("a.txt", Lines(2));
+  std::string b = folder.Write("b.txt", Lines(2));
+  ASSERT_EQ(Check(a, b), true);
+
+  Harness later;
+  EXPECT_FALSE(CheckInput(later.run, a, b, ""));
+  EXPECT_THAT(later.ui.calls,
+              ElementsAre("busy on", "busy off",
+                          RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
+                                          texts::kMarkedCopyBusy)));
+  EXPECT_EQ(later.run.state.Outcome, RunOutcome::Trouble);
+  EXPECT_FALSE(later.run.files.AnyOpen());
+
+  TempFolder elsewhere;
+  Harness beside;
+  EXPECT_TRUE(CheckInput(beside.run, elsewhere.Write("a.txt", Lines(1)),
+                         elsewhere.Write("b.txt", Lines(1)), ""));
+
+  EXPECT_EQ(Check(a, folder.Write("c.txt", Lines(3))), std::nullopt);  // the first run ends
+  later.ui.calls.clear();
+  EXPECT_TRUE(CheckInput(later.run, a, b, ""));
+  EXPECT_THAT(later.ui.calls, ElementsAre("busy on"));
+
+  // Refused for its entries, the later run holds nothing.
+  EXPECT_FALSE(CheckInput(later.run, a, folder / "none.txt", ""));
+  Harness third;
+  EXPECT_TRUE(CheckInput(third.run, a, b, ""));
 }
 
 // A byte order mark of UTF-8 or UTF-16 is asked about before the line

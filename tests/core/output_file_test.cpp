@@ -1,16 +1,22 @@
 #include "output_file.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "pass_through_io.h"
 #include "temp_folder.h"
 
 namespace verify {
@@ -18,6 +24,76 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempFolder;
+
+// The system, but for a disk that cannot reserve room or has little of it.
+class SmallDiskIo final : public testing::PassThroughIo {
+ public:
+  int fallocate_error = 0;  // 0: as the system does it
+  unsigned long free_bytes = 1ul << 40;
+
+  int Fallocate(int fd, int mode, off_t offset, off_t length) override {
+    if (fallocate_error == 0) return PassThroughIo::Fallocate(fd, mode, offset, length);
+    errno = fallocate_error;
+    return -1;
+  }
+  int Fstatvfs(int fd, struct statvfs* info) override {
+    if (PassThroughIo::Fstatvfs(fd, info) != 0) return -1;
+    info->f_bavail = free_bytes / info->f_frsize;
+    return 0;
+  }
+};
+
+// The room for a marked copy is reserved before anything is written, where
+// the file system can reserve it and otherwise as its free space stands; a
+// disk without it fails there, with the disk's own reason and the old file
+// whole. What was reserved and not written is given back.
+TEST(OutputFile, RoomIsReservedAheadAndWhatIsLeftOfItGivenBack) {
+  TempFolder folder;
+  const std::string older = "older result\r\n";
+  const struct {
+    const char* name;
+    int fallocate_error;
+    unsigned long free_bytes;
+    bool fits;
+  } cases[] = {
+      {"reserved", 0, 1ul << 40, true},
+      {"no room to reserve", ENOSPC, 1ul << 40, false},
+      {"over the quota", EDQUOT, 1ul << 40, false},
+      {"cannot reserve, room free", EOPNOTSUPP, 64u << 20, true},
+      {"cannot reserve, too little free", EOPNOTSUPP, 1u << 20, false},
+  };
+  constexpr off_t kRoom = 32u << 20;
+  const std::string content(3u << 20, 'y');
+  for (const auto& disk : cases) {
+    SCOPED_TRACE(disk.name);
+    const std::string target = folder.Write("cmp_out.txt", older);
+    SmallDiskIo io;
+    io.fallocate_error = disk.fallocate_error;
+    io.free_bytes = disk.free_bytes;
+    OutputFile replacement(io, target, FileRole::MarkedCopy, 0600);
+    if (!disk.fits) {
+      try {
+        replacement.ReserveRoom(kRoom);
+        ADD_FAILURE() << "reserved";
+      } catch (const FileError& failure) {
+        EXPECT_EQ(failure.kind(), FileError::Kind::Write);
+        const int reason = disk.fallocate_error == EDQUOT ? EDQUOT : ENOSPC;
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr(std::strerror(reason)));
+      }
+      replacement.Discard();
+      EXPECT_EQ(ReadFile(target), older);
+      EXPECT_THAT(folder.Entries(), ::testing::ElementsAre("cmp_out.txt"));
+      continue;
+    }
+    replacement.ReserveRoom(kRoom);
+    replacement.Write(content);
+    replacement.Close();
+    EXPECT_EQ(ReadFile(target), content);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_LT(info.st_blocks * 512, 2 * static_cast<off_t>(content.size())) << "kept the rest";
+  }
+}
 
 struct PageCounts {
   std::uint64_t cached, dirty;
@@ -44,6 +120,66 @@ void WriteOut(const std::string& path) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::fsync(fd), 0);
   ::close(fd);
+}
+
+// A disk with `room` bytes left for new blocks, whatever file they go to;
+// bytes written over a file's own take none.
+class FillingDiskIo final : public testing::PassThroughIo {
+ public:
+  explicit FillingDiskIo(off_t room) : room_(room) {}
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    struct stat info {};
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (::fstat(fd, &info) != 0 || at < 0) return -1;
+    const off_t over_own = std::max<off_t>(info.st_size - at, 0);
+    if (over_own + room_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t written =
+        PassThroughIo::Write(fd, buffer, std::min<off_t>(size, over_own + room_));
+    if (written > over_own) room_ -= written - over_own;
+    return written;
+  }
+
+ private:
+  off_t room_;
+};
+
+// A log, whose size is not known ahead, meets a full disk part way: the run
+// fails, and the earlier log, larger than the room left, is whole, not
+// written over by the part that fitted.
+TEST(OutputFile, FullDiskPartWayLeavesTheEarlierFileWhole) {
+  TempFolder folder;
+  const std::string older(4u << 20, 'o');
+  const std::string target = folder.Write("log.txt", older);
+  FillingDiskIo io(1u << 20);
+  {
+    OutputFile log(io, target, FileRole::Log, 0600);
+    EXPECT_THROW(
+        {
+          log.Write(std::string(6u << 20, 'n'));
+          log.Close();
+        },
+        FileError);
+  }
+  EXPECT_TRUE(ReadFile(target) == older) << "the earlier log is not whole";
+  EXPECT_THAT(folder.Entries(), ::testing::ElementsAre("log.txt"));
+}
+
+// The folder is held from the start: a folder put in its place meanwhile
+// gets nothing, and the output takes its name where it was begun.
+TEST(OutputFile, FolderSwappedMeanwhileChangesNothing) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "data");
+  const std::string target = folder.Write("data/cmp_out.txt", "older\r\n");
+  OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+  replacement.Write("new\r\n");
+  std::filesystem::rename(folder / "data", folder / "moved");
+  std::filesystem::create_directory(folder / "data");
+  replacement.Close();
+  EXPECT_EQ(ReadFile(folder / "moved/cmp_out.txt"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "data"));
 }
 
 // The old file's cached pages are given back as the new content is

@@ -46,6 +46,17 @@ class DenyingIo final : public testing::PassThroughIo {
     }
     return SystemIo().Open(path, flags, mode);
   }
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+    // The outputs are made by name in their folder's descriptor.
+    std::error_code unknown;
+    bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    if (creates && denied.ends_with('/') &&
+        fs::equivalent("/proc/self/fd/" + std::to_string(folder), denied, unknown)) {
+      errno = EACCES;
+      return -1;
+    }
+    return SystemIo().OpenAt(folder, name, flags, mode);
+  }
 };
 
 // What a row may arrange besides its files.
@@ -90,6 +101,12 @@ Paths Pair(const TempFolder& folder, std::string_view a, std::string_view b) {
 }
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
 
 std::string LongLine(char changed) {
   std::string line(3u << 20, 'x');
@@ -159,18 +176,28 @@ std::vector<BadInput> Rows() {
          return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
        },
        Stage::Data, texts::kMarkedCopyWriteFailed},
-      {"DiskWithRoomForOneMarkedCopy",
+      {"DiskWithRoomForHalfAMarkedCopy",
        [](const TempFolder& f, Surroundings& setup) {
          // The inputs and an earlier marked copy of the same size leave
-         // room for half a new one: it goes over the earlier one instead.
+         // room for half a new one: the earlier one stays, whole.
          if (!setup.MountDisk(f, "size=256k")) return Paths{};
          f.Write("disk/cmp_out.txt", std::string(70000, 'o') + "\r\n");
          std::string a = f.Write("disk/a.txt", std::string(70000, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(69999, 'a') + "b\r\n")};
        },
-       Stage::Done,
-       {},
-       std::string(69999, 'a') + "*\r\n"},
+       Stage::Data, texts::kMarkedCopyWriteFailed},
+      {"DiskFullUnderAnEarlierMarkedCopy",
+       [](const TempFolder& f, Surroundings& setup) {
+         // An earlier 4 MB result and 1 MB free: a new one of 6 MB never fits,
+         // neither beside the earlier one nor over it.
+         if (!setup.MountDisk(f, "size=17m")) return Paths{};
+         f.Write("disk/cmp_out.txt", std::string(4u << 20, 'o'));
+         std::string line = std::string(1022, 'a') + "\r\n";
+         std::string a = f.Write("disk/a.txt", Repeat(line, 6 << 10));
+         line[5] = 'b';
+         return Paths{a, f.Write("disk/b.txt", Repeat(line, 6 << 10))};
+       },
+       Stage::Data, texts::kMarkedCopyWriteFailed},
       {"LeadingDashBareNames",
        [](const TempFolder& f, Surroundings&) {
          fs::current_path(f.path());
@@ -284,6 +311,7 @@ TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
   if (!fs::exists(marked_copy) && fs::is_directory(fs::path(marked_copy).parent_path())) {
     std::ofstream(marked_copy, std::ios::binary) << kOlderMarkedCopy;
   }
+  const std::string older = fs::exists(marked_copy) ? ReadFile(marked_copy) : "";
   auto inputs = Snapshot(paths);
 
   Harness h(setup.io);
@@ -314,7 +342,7 @@ TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
     EXPECT_THAT(messages.back(), ::testing::EndsWith(std::string(row.message)));
     EXPECT_THAT(messages.back(), ::testing::StartsWith("message 48 "));
     if (fs::exists(marked_copy)) {
-      EXPECT_EQ(ReadFile(marked_copy), kOlderMarkedCopy);
+      EXPECT_TRUE(ReadFile(marked_copy) == older) << "the earlier marked copy is not whole";
     }
   }
   EXPECT_EQ(Snapshot(paths), inputs) << "an input file changed";

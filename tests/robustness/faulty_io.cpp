@@ -25,14 +25,20 @@ bool FaultyIo::Hit(const char* name) {
 int FaultyIo::Open(const char* path, int flags, mode_t mode) {
   if (Hit("open") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
   if (refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE) return FailWith<int>(EOPNOTSUPP);
-  int fd = SystemIo().Open(path, flags, mode);
-  if (fd >= 0) Opened(fd);
-  return fd;
+  return Opened(SystemIo().Open(path, flags, mode));
 }
 
-void FaultyIo::Opened(int fd) {
+int FaultyIo::OpenAt(int folder, const char* name, int flags, mode_t mode) {
+  if (Hit("openat") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  if (refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE) return FailWith<int>(EOPNOTSUPP);
+  return Opened(SystemIo().OpenAt(folder, name, flags, mode));
+}
+
+int FaultyIo::Opened(int fd) {
+  if (fd < 0) return fd;
   std::lock_guard lock(mutex_);
   open_.insert(fd);
+  return fd;
 }
 
 void FaultyIo::Closed(int fd) {
@@ -86,9 +92,14 @@ int FaultyIo::Stat(const char* path, struct stat* info) {
   return SystemIo().Stat(path, info);
 }
 
-int FaultyIo::Access(const char* path, int mode) {
-  if (Hit("access") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
-  return SystemIo().Access(path, mode);
+int FaultyIo::StatAt(int folder, const char* name, struct stat* info) {
+  if (Hit("statat") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().StatAt(folder, name, info);
+}
+
+int FaultyIo::AccessAt(int folder, const char* name, int mode) {
+  if (Hit("accessat") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
+  return SystemIo().AccessAt(folder, name, mode);
 }
 
 int FaultyIo::Fchmod(int fd, mode_t mode) {
@@ -106,14 +117,31 @@ int FaultyIo::Ftruncate(int fd, off_t length) {
   return SystemIo().Ftruncate(fd, length);
 }
 
+int FaultyIo::Fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (Hit("fallocate") && fault_ == Fault::Fail) return FailWith<int>(ENOSPC);
+  return SystemIo().Fallocate(fd, mode, offset, length);
+}
+
+int FaultyIo::Fstatvfs(int fd, struct statvfs* info) {
+  if (Hit("fstatvfs") && fault_ == Fault::Fail) return FailWith<int>(EIO);
+  return SystemIo().Fstatvfs(fd, info);
+}
+
+int FaultyIo::Flock(int fd, int operation) {
+  // As another run holding the lock would make it.
+  if (Hit("flock") && fault_ == Fault::Fail) return FailWith<int>(EWOULDBLOCK);
+  return SystemIo().Flock(fd, operation);
+}
+
 int FaultyIo::Linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
   if (Hit("linkat") && fault_ == Fault::Fail) return FailWith<int>(EACCES);
   return SystemIo().Linkat(from_folder, from, to_folder, to, flags);
 }
 
-int FaultyIo::Rename(const char* from, const char* to, unsigned flags) {
+int FaultyIo::Rename(int from_folder, const char* from, int to_folder, const char* to,
+                     unsigned flags) {
   if (Hit("rename") && fault_ == Fault::Fail) return FailWith<int>(EXDEV);
-  return SystemIo().Rename(from, to, flags);
+  return SystemIo().Rename(from_folder, from, to_folder, to, flags);
 }
 
 }  // namespace verify::testing

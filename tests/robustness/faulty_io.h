@@ -39,24 +39,31 @@ class FaultyIo final : public PassThroughIo {
   const std::set<int>& open_descriptors() const { return open_; }
 
   int Open(const char* path, int flags, mode_t mode) override;
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override;
   ssize_t Read(int fd, void* buffer, size_t size) override;
   ssize_t Write(int fd, const void* buffer, size_t size) override;
   ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override;
   int Close(int fd) override;
   int Fstat(int fd, struct stat* info) override;
   int Stat(const char* path, struct stat* info) override;
-  int Access(const char* path, int mode) override;
+  int StatAt(int folder, const char* name, struct stat* info) override;
+  int AccessAt(int folder, const char* name, int mode) override;
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t owner, gid_t group) override;
   int Ftruncate(int fd, off_t length) override;
+  int Fallocate(int fd, int mode, off_t offset, off_t length) override;
+  int Fstatvfs(int fd, struct statvfs* info) override;
+  int Flock(int fd, int operation) override;
   int Linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) override;
-  int Rename(const char* from, const char* to, unsigned flags) override;
-  // Unlink is never made to fail: a file whose removal fails stays, whatever the caller does.
+  int Rename(int from_folder, const char* from, int to_folder, const char* to,
+             unsigned flags) override;
+  // UnlinkAt is never made to fail: a file whose removal fails stays, whatever the caller does.
 
  private:
   // Counts the call; true when it is the armed one.
   bool Hit(const char* name);
-  void Opened(int fd);
+  // Records `fd`, when it is one, as open; returns it.
+  int Opened(int fd);
   void Closed(int fd);
 
   std::mutex mutex_;

@@ -81,9 +81,7 @@ int RunScreens(int argc, char** argv, const QStringList& files) {
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(verify::FromUtf8(verify::texts::kProgramName));
   QCoreApplication::setApplicationVersion(QStringLiteral(VERIFIER_VERSION));
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-  const verify::CommandLine line = verify::ParseCommandLine(arguments);
+  const verify::CommandLine line = verify::ParseCommandLine({argv, argv + argc});
   try {
     switch (line.action) {
       case verify::CommandLine::Action::Help:

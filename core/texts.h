@@ -130,13 +130,18 @@ inline constexpr std::string_view kLogEncodingOption =
 inline constexpr std::string_view kLogEncodingValue = "文字コード";
 inline constexpr std::string_view kFileAArgument = "ファイルA";
 inline constexpr std::string_view kFileBArgument = "ファイルB";
-inline constexpr std::string_view kBadCommandLine = "コマンドラインが正しくありません: ";
 inline constexpr std::string_view kUnknownOption = "不明なオプションです: ";
 inline constexpr std::string_view kTooManyFiles = "指定できるファイルは2つまでです。";
 inline constexpr std::string_view kBatchNeedsTwoFiles =
     "--batch にはファイルAとファイルBを指定してください。";
 inline constexpr std::string_view kOptionNeedsBatch =
     "このオプションは --batch と一緒に指定してください: ";
+inline constexpr std::string_view kOptionTwice = "同じオプションが2回指定されています: ";
+inline constexpr std::string_view kMissingValue = "オプションに値が指定されていません: ";
+inline constexpr std::string_view kEmptyValue = "オプションの値が空です: ";
+inline constexpr std::string_view kNameNotUtf8 =
+    "ファイル名にUTF-8でないバイトが含まれているため、画面では開けません。"
+    "--batch で比較できます。";
 inline constexpr std::string_view kBadLogEncoding =
     "--log-encoding には shift_jis または utf-8 を指定してください。";
 inline constexpr std::string_view kSeeHelp = "使い方は --help で表示されます。";

@@ -124,6 +124,23 @@ TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(ReadFile(a), "abc\r\n");
 }
 
+TEST_F(Batch, NamesAreUsedAsTheBytesGiven) {
+  // Shift_JIS names, as older shares and archives hold them.
+  const std::string a = "\x83\x66\x81\x5B\x83\x5E_a.txt";
+  const std::string b = "\x83\x66\x81\x5B\x83\x5E_b.txt";
+  folder.Write(a, "abc\r\n");
+  folder.Write(b, "abd\r\n");
+  // What the name would become through a text that holds only UTF-8.
+  const std::string unrelated = folder.Write("log\xEF\xBF\xBD.txt", "unrelated\r\n");
+  const testing::ProcessResult result = Run({"--log", "log\xFF.txt", a, b});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_THAT(ReadFile(folder / "log\xFF.txt"),
+              ::testing::HasSubstr(Sjis("1行目(1人目)の3列目が違います。")));
+  EXPECT_EQ(ReadFile(unrelated), "unrelated\r\n");
+  EXPECT_THAT(folder.Entries(),
+              UnorderedElementsAre(a, b, "cmp_out.txt", "log\xFF.txt", "log\xEF\xBF\xBD.txt"));
+}
+
 TEST_F(Batch, ColumnCountLogIsSavedInEitherEncoding) {
   folder.Write("a.txt", Sjis("漢字\r\n") + "\x85\x40" + "\r\n");
   folder.Write("b.txt", Sjis("漢\r\n") + "\x85\x40" + "x\r\n");

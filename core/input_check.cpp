@@ -1,9 +1,12 @@
 #include <future>
+#include <new>
 #include <system_error>
+#include <utility>
 
 #include "byte_order_mark.h"
 #include "case_lines.h"
 #include "comparison.h"
+#include "failure_cause.h"
 #include "marked_copy_path.h"
 #include "recorded_inputs.h"
 #include "run_failure.h"
@@ -12,17 +15,43 @@
 namespace verify {
 namespace {
 
-bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
+bool Refuse(Comparison& run, std::string_view message, std::string_view title,
+            std::string file = {}, std::string cause = {}) {
   run.state.Outcome = RunOutcome::Trouble;
-  run.services.ShowMessage(message, MessageStyle::Warning, title);
+  run.services.ShowTrouble({message, title, std::move(file), std::move(cause)});
   return false;
 }
 
 // Refuses after step 3 has turned the busy pointer on.
-bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title) {
+bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title,
+                  std::string file = {}, std::string cause = {}) {
   run.files.CloseAll();
   run.services.SetBusy(false);
-  return Refuse(run, message, title);
+  return Refuse(run, message, title, std::move(file), std::move(cause));
+}
+
+// The first line is the one every such failure has had; the second says
+// which file and why.
+bool RefuseFailure(Comparison& run, const FileError& failure) {
+  bool changed = failure.kind() == FileError::Kind::Changed;
+  return RefuseOpened(run, changed ? texts::kFileChanged : texts::kFileNotFound,
+                      texts::kFileErrorTitle, failure.path(), CauseOf(failure));
+}
+
+// File A as file 1, then File B as file 2.
+bool OpenInputs(Comparison& run) {
+  for (auto [path, number] : {std::pair{&run.state.FileAPath, TextFiles::kFileA},
+                              std::pair{&run.state.FileBPath, TextFiles::kFileB}}) {
+    try {
+      run.files.OpenInput(*path, number);
+    } catch (const FileError& failure) {
+      return RefuseFailure(run, failure);
+    } catch (const std::bad_alloc&) {
+      return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle, *path,
+                          std::string(texts::kOutOfMemory));
+    }
+  }
+  return true;
 }
 
 // The marked copy would be replaced while it is read: by its name, or by
@@ -68,12 +97,7 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   state.FileAPath = file_a;
   state.FileBPath = file_b;
 
-  try {
-    run.files.OpenInput(state.FileAPath, TextFiles::kFileA);
-    run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
-  } catch (const FileError&) {
-    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
-  }
+  if (!OpenInputs(run)) return false;
   RecordOpenInputs(run);
   FileIdentity a = state.FileASeen.identity;
   FileIdentity b = state.FileBSeen.identity;
@@ -83,7 +107,8 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   }
   // Found now rather than after two stages.
   if (!CanReplace(run.files.io(), MarkedCopyPathFor(state.FileAPath))) {
-    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle);
+    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle,
+                        MarkedCopyPathFor(state.FileAPath));
   }
 
   try {
@@ -93,9 +118,10 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
     }
     CheckLineCounts(run);
   } catch (const FileError& failure) {
-    bool changed = failure.kind() == FileError::Kind::Changed;
-    return RefuseOpened(run, changed ? texts::kFileChanged : texts::kFileNotFound,
-                        texts::kFileErrorTitle);
+    return RefuseFailure(run, failure);
+  } catch (const std::bad_alloc&) {
+    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle, {},
+                        std::string(texts::kOutOfMemory));
   }
   return true;
 }

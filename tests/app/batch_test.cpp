@@ -76,34 +76,69 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
   }
 }
 
-TEST_F(Batch, TroubleEndsWithStatusTwo) {
+// Trouble goes to standard error, one line as cmp has it, naming the file
+// and the cause where there is one; standard output is left for results.
+TEST_F(Batch, TroubleEndsWithStatusTwoAndIsToldOnStandardError) {
   folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
+  std::filesystem::create_directory(folder / "dir");
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::string program = "double-entry-verifier: ";
   struct Row {
     std::vector<std::string> arguments;
-    std::string out;
+    std::string err;
   } rows[] = {
-      {{"a.txt", "missing.txt"}, S(texts::kFileNotFound) + "\n"},
-      {{"a.txt", "a.txt"}, S(texts::kSameFile) + "\n"},
-      {{"a.txt", "", "--lines-per-case", "1"}, S(texts::kEnterFileNames) + "\n"},
-      {{"--lines-per-case", "0", "a.txt", "b.txt"}, S(texts::kBadCaseLines) + "\n"},
-      {{"a.txt", "cmp_out.txt"}, S(texts::kFileNotFound) + "\n"},
+      {{"a.txt", "missing.txt"}, "missing.txt: " + S(texts::kNoSuchFile)},
+      {{"a.txt", "dir"}, "dir: " + S(texts::kIsFolder)},
+      {{"fifo", "b.txt"}, "fifo: " + S(texts::kNotRegular)},
+      {{"a.txt", "/dev/zero"}, "/dev/zero: " + S(texts::kNotRegular)},
+      {{"a.txt", "a.txt"}, S(texts::kSameFile)},
+      {{"a.txt", "", "--lines-per-case", "1"}, S(texts::kEnterFileNames)},
+      {{"--lines-per-case", "0", "a.txt", "b.txt"}, S(texts::kBadCaseLines)},
+      {{"a.txt", "cmp_out.txt"}, "cmp_out.txt: " + S(texts::kNoSuchFile)},
   };
   for (const Row& row : rows) {
     const testing::ProcessResult result = Run(row.arguments);
     EXPECT_EQ(result.status, 2) << ::testing::PrintToString(row.arguments);
-    EXPECT_EQ(result.out, row.out) << ::testing::PrintToString(row.arguments);
+    EXPECT_THAT(result.out, IsEmpty()) << ::testing::PrintToString(row.arguments);
+    EXPECT_EQ(result.err, program + row.err + "\n") << ::testing::PrintToString(row.arguments);
   }
-  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "dir", "fifo"));
 }
 
-TEST_F(Batch, LogThatCannotBeWrittenIsTrouble) {
+// Found before any stage, so that nothing is run and the earlier marked
+// copy stays as it was.
+TEST_F(Batch, LogThatCanNeverBeWrittenIsRefusedBeforeAnyStage) {
   folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
-  const testing::ProcessResult result = Run({"--log", "no/such/folder/log.txt", "a.txt", "b.txt"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.out, ::testing::EndsWith(S(texts::kLogSaveFailed) + "\n"));
-  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ab*\r\n") << "the comparison itself is done";
+  folder.Write("cmp_out.txt", "earlier\r\n");
+  std::filesystem::create_directory(folder / "dir");
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::string long_name(4000, 'x');
+  std::string long_path;
+  for (int i = 0; i < 25; ++i) long_path += std::string(200, 'y') + "/";  // past PATH_MAX
+  struct Row {
+    std::string log;
+    std::string_view cause;
+  } rows[] = {
+      {"/dev/full", texts::kNotRegular},
+      {"/dev/null", texts::kNotRegular},
+      {"fifo", texts::kNotRegular},
+      {"dir", texts::kIsFolder},
+      {"no/such/folder/log.txt", texts::kNoSuchFolder},
+      {"a.txt/log.txt", texts::kNoSuchFolder},
+      {long_name, texts::kNameTooLong},
+      {long_path + "log.txt", texts::kNameTooLong},
+  };
+  for (const Row& row : rows) {
+    const testing::ProcessResult result = Run({"--log", row.log, "a.txt", "b.txt"});
+    EXPECT_EQ(result.status, 2) << row.log;
+    EXPECT_THAT(result.out, IsEmpty()) << "no stage ran: " << row.log;
+    EXPECT_EQ(result.err, "double-entry-verifier: " + row.log + ": " + S(row.cause) + "\n");
+    EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "earlier\r\n") << row.log;
+  }
+  EXPECT_THAT(folder.Entries(),
+              UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt", "dir", "fifo"));
 }
 
 TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
@@ -117,7 +152,7 @@ TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
     const testing::ProcessResult result = Run({"--log", log, "a.txt", "b.txt"});
     EXPECT_EQ(result.status, 2) << log;
     EXPECT_THAT(result.out, IsEmpty()) << log;
-    EXPECT_EQ(result.err, S(texts::kLogIsRunFile) + "\n") << log;
+    EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kLogIsRunFile) + "\n") << log;
   }
   EXPECT_THAT(folder.Entries(),
               UnorderedElementsAre("a.txt", "b.txt", "sub", "hard_link_to_a.txt"));

@@ -155,7 +155,9 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
       EXPECT_EQ(StatOf(folder / "log.txt").st_ino, log_inode) << "written over in place";
     } else {
       EXPECT_EQ(result.status, 2) << row.name;
-      EXPECT_EQ(result.out, std::string(texts::kMarkedCopyWriteFailed) + "\n") << row.name;
+      EXPECT_EQ(result.err, "double-entry-verifier: cmp_out.txt: " +
+                                std::string(texts::kMarkedCopyWriteFailed) + "\n")
+          << row.name;
       EXPECT_EQ(ReadFile(folder / "log.txt"), kOlder) << row.name;
       if (row.old_marked_copy) {
         EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlder) << row.name;
@@ -223,8 +225,7 @@ TEST_F(Outputs, FolderMadeReadOnlyDuringTheRunKeepsNoHalfOfIt) {
       EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt"));
     } else if (result.status != 1) {
       EXPECT_EQ(result.status, 2);
-      EXPECT_THAT(result.out,
-                  ::testing::EndsWith(std::string(texts::kMarkedCopyWriteFailed) + "\n"));
+      EXPECT_THAT(result.err, ::testing::StartsWith("double-entry-verifier: cmp_out.txt: "));
       EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
     } else {
       // The run was faster than the chmod this time.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@ using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
 using testing::RecordedMessage;
+using testing::RecordedTrouble;
 using testing::TempFolder;
 
 std::string Lines(int count, std::string_view line_end = "\r\n") {
@@ -24,9 +26,6 @@ std::string Lines(int count, std::string_view line_end = "\r\n") {
   for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + std::string(line_end);
   return text;
 }
-
-const std::string kNotFound =
-    RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileNotFound);
 
 TEST(CaseLines, Parsing) {
   struct Row {
@@ -152,22 +151,33 @@ TEST_F(InputCheck, BadLinesPerCaseIsRefusedBeforeAnyFileOpens) {
   }
 }
 
-TEST_F(InputCheck, UnreadableFilesTakeTheFailurePath) {
+TEST_F(InputCheck, UnreadableFilesTakeTheFailurePathWithTheirCause) {
   std::string a = folder.Write("a.txt", Lines(1));
   std::string unreadable = folder.Write("locked.txt", Lines(1));
   std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+  std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   bool root = geteuid() == 0;  // root reads whatever the permissions say
-  std::vector<std::pair<std::string, std::string>> pairs = {
-      {folder / "missing.txt", a},
-      {a, folder / "missing.txt"},
-      {a, folder.path().string()},
-      {a, "/dev/zero"},
+  struct Row {
+    std::string first, second;
+    std::string_view cause;  // of the file that fails, the missing one or else the second
   };
-  if (!root) pairs.emplace_back(a, unreadable);
-  for (const auto& [first, second] : pairs) {
+  std::vector<Row> rows = {
+      {folder / "missing.txt", a, texts::kNoSuchFile},
+      {a, folder / "missing.txt", texts::kNoSuchFile},
+      {a, folder.path().string(), texts::kIsFolder},
+      {a, "/dev/zero", texts::kNotRegular},
+      {a, fifo, texts::kNotRegular},  // refused at once, never waiting for a writer
+  };
+  if (!root) rows.push_back({a, unreadable, texts::kCannotRead});
+  for (const Row& row : rows) {
     Harness fresh;
-    EXPECT_EQ(CheckInput(fresh.run, first, second, ""), false) << first << " " << second;
-    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off", kNotFound));
+    EXPECT_EQ(CheckInput(fresh.run, row.first, row.second, ""), false) << row.second;
+    const std::string& failing = row.first == a ? row.second : row.first;
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("busy on", "busy off",
+                            RecordedTrouble(texts::kFileErrorTitle, texts::kFileNotFound, failing,
+                                            row.cause)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
   }
   // Once corrected, the next press succeeds.

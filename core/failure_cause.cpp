@@ -53,8 +53,7 @@ std::string CauseOf(const FileError& failure) {
     case FileError::Kind::Close:
       break;
   }
-  return CauseOf(failure.error_number(),
-                 failure.about_input() ? Access::Reading : Access::Writing);
+  return CauseOf(failure.error_number(), failure.about_input() ? Access::Reading : Access::Writing);
 }
 
 }  // namespace verify

@@ -6,6 +6,7 @@
 #include "byte_order_mark.h"
 #include "case_lines.h"
 #include "comparison.h"
+#include "cp932.h"
 #include "failure_cause.h"
 #include "marked_copy_path.h"
 #include "recorded_inputs.h"
@@ -96,6 +97,15 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   state.CaseLines = *lines_per_case;
   state.FileAPath = file_a;
   state.FileBPath = file_b;
+
+  // Before the files, so that a limit on open files or memory meets the
+  // run here, where it can say so, and not inside a stage.
+  try {
+    cp932::OpenConversions();
+  } catch (const std::system_error& failure) {
+    return RefuseOpened(run, texts::kConversionsUnavailable, texts::kErrorTitle, {},
+                        CauseOf(failure.code().value(), Access::Reading));
+  }
 
   if (!OpenInputs(run)) return false;
   RecordOpenInputs(run);

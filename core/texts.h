@@ -34,6 +34,8 @@ inline constexpr std::string_view kMarkedCopyWriteFailed =
     "比較結果ファイルcmp_out.txtを書き込めませんでした。";
 inline constexpr std::string_view kTemporaryFileFailed =
     "作業用の一時ファイルを書き込めませんでした。";
+inline constexpr std::string_view kConversionsUnavailable =
+    "文字コードの変換を準備できませんでした。";
 inline constexpr std::string_view kOutOfMemoryMessage =
     "メモリが足りないため、比較を続けられません。";
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "cp932.h"
 #include "run_process.h"
@@ -139,6 +141,59 @@ TEST_F(Batch, LogThatCanNeverBeWrittenIsRefusedBeforeAnyStage) {
   }
   EXPECT_THAT(folder.Entries(),
               UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt", "dir", "fifo"));
+}
+
+// Under a limit, every run either gives its result or says in the
+// program's words which file and why: never a message of a library.
+// The limits are stepped, since where each is met depends on what the
+// process was handed and on the size of its libraries.
+TEST_F(Batch, LimitsOnOpenFilesAndMemoryAreToldInTheProgramsWords) {
+  const char* prlimit = "/usr/bin/prlimit";
+  if (access(prlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  std::vector<std::string> limits;
+  for (int files = 3; files <= 16; ++files) limits.push_back("--nofile=" + std::to_string(files));
+  for (int megabytes = 40; megabytes <= 200; megabytes += 8) {
+    limits.push_back("--as=" + std::to_string(megabytes << 20));
+  }
+  std::set<std::string> told;
+  for (const std::string& limit : limits) {
+    const testing::ProcessResult result = RunWithoutDisplay(
+        {prlimit, limit, "--", VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"},
+        folder.path().string());
+    if (result.err.find("error while loading shared libraries") != std::string::npos) continue;
+    if (result.status == 1) {
+      EXPECT_THAT(result.err, IsEmpty()) << limit;
+      continue;
+    }
+    EXPECT_EQ(result.status, 2) << limit << ": " << result.err;
+    EXPECT_THAT(result.err, ::testing::StartsWith("double-entry-verifier: ")) << limit;
+    for (std::string_view foreign : {"iconv", "bad_alloc", "std::"}) {
+      EXPECT_EQ(result.err.find(foreign), std::string::npos) << limit << ": " << result.err;
+    }
+    told.insert(result.err);
+    EXPECT_EQ(ReadFile(folder / "a.txt"), "abc\r\n");
+  }
+  auto any_says = [&](std::string_view cause) {
+    return std::any_of(told.begin(), told.end(), [&](const std::string& err) {
+      return err.find(cause) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(any_says(texts::kTooManyOpenFiles)) << ::testing::PrintToString(told);
+  EXPECT_TRUE(any_says(texts::kOutOfMemoryMessage) || any_says(texts::kOutOfMemory))
+      << ::testing::PrintToString(told);
+}
+
+// A reader that has gone is trouble of the run, not a death by SIGPIPE.
+TEST_F(Batch, ClosedPipeEndsWithStatusTwo) {
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  const testing::ProcessResult result =
+      RunWithoutDisplay({VERIFIER_PROGRAM, "--batch", "a.txt", "b.txt"}, folder.path().string(),
+                        testing::Output::ClosedPipe);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kStandardOutputFailed) + "\n");
 }
 
 TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {

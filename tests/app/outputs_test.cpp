@@ -317,5 +317,28 @@ TEST_F(Outputs, KilledRunLeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
   }
 }
 
+// With real permissions: an input the operator may not read, and a log in
+// a folder the operator may not write, named with their cause; the log's
+// before any stage, so that nothing is written.
+TEST_F(Outputs, WhatTheOperatorMayNotReadOrWriteIsNamedWithItsCause) {
+  Put("a.txt", kA, 0600, 0, 0);
+  Put("b.txt", kB, 0644);
+  ProcessResult unreadable = RunAs(kOperator, {}, {"a.txt", "b.txt"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_THAT(unreadable.out, ::testing::IsEmpty());
+  EXPECT_EQ(unreadable.err,
+            "double-entry-verifier: a.txt: " + std::string(texts::kCannotRead) + "\n");
+
+  Put("a.txt", kA, 0600);
+  std::filesystem::create_directory(folder / "locked");
+  Own(folder / "locked", 0755, 0, 0);
+  ProcessResult unwritable = RunAs(kOperator, {}, {"--log", "locked/log.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_THAT(unwritable.out, ::testing::IsEmpty()) << "no stage ran";
+  EXPECT_EQ(unwritable.err,
+            "double-entry-verifier: locked/log.txt: " + std::string(texts::kCannotWrite) + "\n");
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "locked"));
+}
+
 }  // namespace
 }  // namespace verify

@@ -1,10 +1,11 @@
 // The cause that a message's second line gives, for each failure the
 // operator can meet.
+#include "failure_cause.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "failure_cause.h"
 #include "texts.h"
 
 namespace verify {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "app_icon.h"
 #include "command_line.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
       case verify::CommandLine::Action::Screens:
         return RunScreens(argc, argv, line.files);
     }
+  } catch (const std::bad_alloc&) {
+    // Outside a stage, which says so in its own way.
+    std::fprintf(stderr, "%s: %s\n", verify::texts::kProgramName.data(),
+                 verify::texts::kOutOfMemoryMessage.data());
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
   }

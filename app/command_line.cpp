@@ -1,7 +1,13 @@
 #include "command_line.h"
 
-#include <QCommandLineParser>
+#include <QCommandLineOption>
+#include <QStringDecoder>
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <variant>
 
 #include "qt_text.h"
 #include "texts.h"
@@ -22,7 +28,7 @@ struct Options {
                          FromUtf8(texts::kLogValue)};
   QCommandLineOption log_encoding{QStringLiteral("log-encoding"),
                                   FromUtf8(texts::kLogEncodingOption),
-                                  FromUtf8(texts::kLogEncodingValue), QStringLiteral("shift_jis")};
+                                  FromUtf8(texts::kLogEncodingValue)};
 
   QList<const QCommandLineOption*> All() const {
     return {&help, &version, &batch, &lines_per_case, &log, &log_encoding};
@@ -59,55 +65,131 @@ QString PaddedTo(const QString& text, int columns) {
   return text + QString(std::max(columns - width, 1), u' ');
 }
 
+// The options given, each once, with their values as bytes; a flag's value
+// is empty.
+struct Given {
+  std::map<const QCommandLineOption*, std::string> options;
+  std::vector<std::string> files;
+
+  bool Has(const QCommandLineOption& option) const { return options.contains(&option); }
+};
+
+const QCommandLineOption* Named(const Options& options, std::string_view name) {
+  for (const QCommandLineOption* option : options.All()) {
+    for (const QString& dashed : Dashed(option->names()).split(QStringLiteral(", "))) {
+      if (ToUtf8(dashed) == name) return option;
+    }
+  }
+  return nullptr;
+}
+
+// Read by hand rather than by QCommandLineParser, which holds every
+// argument as a QString and so turns a byte that is not UTF-8 into U+FFFD,
+// the name of another file. Options may come anywhere; "--" ends them.
+std::variant<Given, CommandLine> Read(const Options& options,
+                                      const std::vector<std::string>& arguments) {
+  Given given;
+  bool only_files = false;
+  for (std::size_t at = 1; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (only_files || argument.size() < 2 || argument[0] != '-') {
+      given.files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      only_files = true;
+      continue;
+    }
+    const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+    const QCommandLineOption* option = Named(options, std::string_view(argument).substr(0, equals));
+    const bool takes_value = option && !option->valueName().isEmpty();
+    if (!option || (!takes_value && equals != std::string::npos)) {
+      return Refused(FromUtf8(texts::kUnknownOption) + QString::fromLocal8Bit(argument));
+    }
+    if (given.Has(*option)) return Refused(FromUtf8(texts::kOptionTwice) + NamesOf(*option));
+    std::string value;
+    if (takes_value) {
+      if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (at + 1 < arguments.size()) {
+        value = arguments[++at];
+      } else {
+        return Refused(FromUtf8(texts::kMissingValue) + NamesOf(*option));
+      }
+      if (value.empty()) return Refused(FromUtf8(texts::kEmptyValue) + NamesOf(*option));
+    }
+    given.options.emplace(option, std::move(value));
+  }
+  return given;
+}
+
+// The name as a QString, where one holds it exactly.
+std::optional<QString> ExactText(const std::string& name) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const Options options;
-  QCommandLineParser parser;
-  for (const QCommandLineOption* option : options.All()) parser.addOption(*option);
-  if (!parser.parse(arguments)) {
-    if (!parser.unknownOptionNames().isEmpty()) {
-      return Refused(FromUtf8(texts::kUnknownOption) + Dashed(parser.unknownOptionNames()));
-    }
-    return Refused(FromUtf8(texts::kBadCommandLine) + parser.errorText());
-  }
+  std::variant<Given, CommandLine> read = Read(options, arguments);
+  if (CommandLine* refused = std::get_if<CommandLine>(&read)) return *refused;
+  Given& given = std::get<Given>(read);
 
   CommandLine line;
-  if (parser.isSet(options.help)) {
+  if (given.Has(options.help)) {
     line.action = CommandLine::Action::Help;
     return line;
   }
-  if (parser.isSet(options.version)) {
+  if (given.Has(options.version)) {
     line.action = CommandLine::Action::Version;
     return line;
   }
-  line.files = parser.positionalArguments();
-  if (line.files.size() > 2) {
+  const bool batch = given.Has(options.batch);
+  if (given.files.size() > 2) {
     CommandLine refused = Refused(FromUtf8(texts::kTooManyFiles));
-    refused.refusal_for_screens = !parser.isSet(options.batch);
+    refused.refusal_for_screens = !batch;
     return refused;
   }
-  if (!parser.isSet(options.batch)) {
+  if (!batch) {
     for (const QCommandLineOption* option :
          {&options.lines_per_case, &options.log, &options.log_encoding}) {
-      if (parser.isSet(*option))
-        return Refused(FromUtf8(texts::kOptionNeedsBatch) + NamesOf(*option));
+      if (given.Has(*option)) return Refused(FromUtf8(texts::kOptionNeedsBatch) + NamesOf(*option));
+    }
+    for (const std::string& name : given.files) {
+      std::optional<QString> file = ExactText(name);
+      if (!file) {
+        CommandLine refused = Refused(FromUtf8(texts::kNameNotUtf8));
+        refused.refusal_for_screens = true;
+        return refused;
+      }
+      line.files.append(*file);
     }
     return line;
   }
 
-  if (line.files.size() != 2) return Refused(FromUtf8(texts::kBatchNeedsTwoFiles));
-  const QString encoding = parser.value(options.log_encoding).toLower();
-  if (encoding != QStringLiteral("shift_jis") && encoding != QStringLiteral("utf-8")) {
+  if (given.files.size() != 2) return Refused(FromUtf8(texts::kBatchNeedsTwoFiles));
+  const auto encoding = given.options.find(&options.log_encoding);
+  const std::string encoding_name =
+      encoding == given.options.end() ? "shift_jis" : Lowered(encoding->second);
+  if (encoding_name != "shift_jis" && encoding_name != "utf-8") {
     return Refused(FromUtf8(texts::kBadLogEncoding));
   }
   line.action = CommandLine::Action::Batch;
-  line.batch.file_a = ToUtf8(line.files[0]);
-  line.batch.file_b = ToUtf8(line.files[1]);
-  line.batch.case_lines = ToUtf8(parser.value(options.lines_per_case));
-  if (parser.isSet(options.log)) line.batch.log_path = ToUtf8(parser.value(options.log));
-  line.batch.log_encoding =
-      encoding == QStringLiteral("utf-8") ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
+  line.batch.file_a = given.files[0];
+  line.batch.file_b = given.files[1];
+  if (given.Has(options.lines_per_case))
+    line.batch.case_lines = given.options[&options.lines_per_case];
+  if (given.Has(options.log)) line.batch.log_path = given.options[&options.log];
+  line.batch.log_encoding = encoding_name == "utf-8" ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
   return line;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "batch_run.h"
 
@@ -19,7 +21,10 @@ struct CommandLine {
   bool refusal_for_screens = false;
 };
 
-CommandLine ParseCommandLine(const QStringList& arguments);
+// `arguments` as the program was given them, its name first. Names are
+// bytes: the batch mode takes them as they are, and the screens refuse one
+// that a QString cannot hold exactly rather than open another file.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 QString HelpText();
 QString VersionText();

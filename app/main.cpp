@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "app_icon.h"
 #include "command_line.h"
@@ -81,9 +82,7 @@ int RunScreens(int argc, char** argv, const QStringList& files) {
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(verify::FromUtf8(verify::texts::kProgramName));
   QCoreApplication::setApplicationVersion(QStringLiteral(VERIFIER_VERSION));
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-  const verify::CommandLine line = verify::ParseCommandLine(arguments);
+  const verify::CommandLine line = verify::ParseCommandLine({argv, argv + argc});
   try {
     switch (line.action) {
       case verify::CommandLine::Action::Help:
@@ -101,6 +100,10 @@ int main(int argc, char** argv) {
       case verify::CommandLine::Action::Screens:
         return RunScreens(argc, argv, line.files);
     }
+  } catch (const std::bad_alloc&) {
+    // Outside a stage, which says so in its own way.
+    std::fprintf(stderr, "%s: %s\n", verify::texts::kProgramName.data(),
+                 verify::texts::kOutOfMemoryMessage.data());
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
   }

@@ -1,26 +1,47 @@
 #include "batch_run.h"
 
+#include <csignal>
+
 #include "batch_services.h"
 #include "comparison.h"
+#include "log_target.h"
 #include "run_files.h"
 #include "texts.h"
 
 namespace verify {
+namespace {
+
+// A log that could only fail after the stages had replaced cmp_out.txt is
+// refused before them.
+bool LogCanBeSaved(const BatchOptions& options, BatchServices& services) {
+  if (!options.log_path) return true;
+  const std::string& log = *options.log_path;
+  if (NamesRunFile(SystemIo(), log, options.file_a, options.file_b)) {
+    services.ShowTrouble({texts::kLogIsRunFile, texts::kSaveLogTitle});
+    return false;
+  }
+  if (std::optional<std::string> cause = WhyLogCannotBeWritten(log)) {
+    services.ShowTrouble({texts::kLogSaveFailed, texts::kSaveLogTitle, log, *cause});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
-  if (options.log_path &&
-      NamesRunFile(SystemIo(), *options.log_path, options.file_a, options.file_b)) {
-    std::fprintf(errors, "%s\n", texts::kLogIsRunFile.data());
-    return 2;
-  }
+  // A reader that goes away is trouble told by the status, as any other
+  // failed write, not a death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   BatchDialog dialog(options.log_path, options.log_encoding);
-  BatchServices services(out, dialog);
+  BatchServices services(out, errors, dialog);
+  if (!LogCanBeSaved(options, services)) return 2;
   Comparison run(services);
 
   // The screens' road: frmFileLoad's Next, frmMSG's OK, frmMSG2's OK, then
   // frmEnd with its summary and the answer "はい" when a log is wanted.
   if (!CheckInput(run, options.file_a, options.file_b, options.case_lines)) {
-    return std::fflush(out) == 0 ? ExitStatusOf(run.state) : 2;
+    services.EndProgram(run.state);
   }
   CheckColumnCounts(run);
   CompareData(run);

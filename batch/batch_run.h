@@ -18,8 +18,8 @@ struct BatchOptions {
   LogEncoding log_encoding = LogEncoding::ShiftJis;
 };
 
-// Runs the comparison, printing its messages and the summary to `out` and
-// refusals of the options to `errors`. Returns or exits with the exit status.
+// Runs the comparison, printing the stages' messages and the summary to
+// `out` and every trouble to `errors`. Returns or exits with the exit status.
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors);
 
 }  // namespace verify

@@ -9,6 +9,17 @@ namespace {
 
 void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
+// On one line: a message of two sentences on two lines reads as one
+// sentence after the other.
+void PrintTo(std::FILE* out, std::string_view message) {
+  for (std::size_t line_end; (line_end = message.find("\r\n")) != std::string_view::npos;) {
+    Print(out, message.substr(0, line_end));
+    message.remove_prefix(line_end + 2);
+  }
+  Print(out, message);
+  Print(out, "\n");
+}
+
 }  // namespace
 
 int ExitStatusOf(const CompareState& state) {
@@ -34,14 +45,19 @@ bool BatchDialog::ShowSave() {
 }
 
 Answer BatchServices::ShowMessage(std::string_view prompt, MessageStyle, std::string_view) {
-  // A message of two sentences on two lines reads as one sentence after the other.
-  for (std::size_t line_end; (line_end = prompt.find("\r\n")) != std::string_view::npos;) {
-    Print(out_, prompt.substr(0, line_end));
-    prompt.remove_prefix(line_end + 2);
-  }
-  Print(out_, prompt);
-  Print(out_, "\n");
+  PrintTo(out_, prompt);
   return Answer::OK;
+}
+
+void BatchServices::ShowTrouble(const Trouble& trouble) {
+  std::string line = std::string(texts::kProgramName) + ": ";
+  if (trouble.file.empty()) {
+    line.append(trouble.message).append(trouble.cause);
+  } else {
+    line += trouble.file + ": ";
+    line.append(trouble.cause.empty() ? trouble.message : std::string_view(trouble.cause));
+  }
+  PrintTo(errors_, line);
 }
 
 void BatchServices::PrintLines(std::string_view text) {
@@ -58,7 +74,12 @@ void BatchServices::PrintLines(std::string_view text) {
 
 void BatchServices::EndProgramNow(const CompareState& state) {
   int status = ExitStatusOf(state);
-  if (std::fflush(out_) != 0 || std::ferror(out_)) status = 2;
+  // Results that did not all reach their reader (a full disk, a closed pipe) are no result.
+  if (std::fflush(out_) != 0 || std::ferror(out_)) {
+    ShowTrouble({texts::kStandardOutputFailed, {}});
+    status = 2;
+  }
+  std::fflush(errors_);
   std::exit(status);
 }
 

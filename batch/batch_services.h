@@ -1,6 +1,7 @@
 // The platform services of a run without screens: every message is printed,
-// every question answered as an operator going on would, and the end of the
-// program is the end of the process with an exit status like cmp's.
+// results on standard output and trouble on standard error, every question
+// answered as an operator going on would, and the end of the program is the
+// end of the process with an exit status like cmp's.
 #pragma once
 
 #include <cstdio>
@@ -36,11 +37,15 @@ class BatchDialog final : public CommonDialog {
 
 class BatchServices final : public ScreenlessServices {
  public:
-  // Messages go to `out`, one per line.
-  BatchServices(std::FILE* out, BatchDialog& dialog) : out_(out), dialog_(dialog) {}
+  // Messages go to `out`, one per line; trouble goes to `errors`.
+  BatchServices(std::FILE* out, std::FILE* errors, BatchDialog& dialog)
+      : out_(out), errors_(errors), dialog_(dialog) {}
 
   // Prints the prompt on one line; answers OK.
   Answer ShowMessage(std::string_view prompt, MessageStyle style, std::string_view title) override;
+  // One line, as cmp and diff have it: "double-entry-verifier: NAME: cause",
+  // or the message where no file is meant.
+  void ShowTrouble(const Trouble& trouble) override;
   CommonDialog& cd1() override { return dialog_; }
 
   // Prints a text of CR LF lines as lines.
@@ -52,6 +57,7 @@ class BatchServices final : public ScreenlessServices {
 
  private:
   std::FILE* out_;
+  std::FILE* errors_;
   BatchDialog& dialog_;
 };
 

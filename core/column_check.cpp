@@ -1,3 +1,5 @@
+#include <new>
+
 #include "comparison.h"
 #include "line_pairs.h"
 #include "log_saving.h"
@@ -35,6 +37,8 @@ void CheckColumnCounts(Comparison& run) {
     state.ColsMatch = !check.lengths_differ;
   } catch (const FileError& failure) {
     EndRunAfterFailure(run, failure);
+  } catch (const std::bad_alloc&) {
+    EndRunOutOfMemory(run);
   }
   ui.HideScreen(Screen::frmWork1);
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,7 +23,8 @@ class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+      throw std::system_error(errno, std::generic_category(),
+                              std::string("iconv_open ") + from + " to " + to);
     }
   }
   ~Converter() { iconv_close(cd_); }
@@ -51,8 +52,19 @@ class Converter {
   iconv_t cd_;
 };
 
-std::uint32_t DecodeWithIconv(const Char& c) {
+// Made at first use; a failure is thrown and the next use tries again.
+Converter& ToUtf32() {
   static Converter to_utf32("UTF-32LE", "CP932");
+  return to_utf32;
+}
+
+Converter& ToCp932() {
+  static Converter to_cp932("CP932", "UTF-8");
+  return to_cp932;
+}
+
+std::uint32_t DecodeWithIconv(const Char& c) {
+  Converter& to_utf32 = ToUtf32();
   const char* in = reinterpret_cast<const char*>(c.bytes);
   std::size_t in_left = c.size;
   std::string out;
@@ -301,8 +313,13 @@ LineRest CountCharsToLineEnd(std::string_view bytes) {
   return widest(bytes);
 }
 
+void OpenConversions() {
+  ToUtf32();
+  ToCp932();
+}
+
 std::string Encode(std::string_view utf8) {
-  static Converter to_cp932("CP932", "UTF-8");
+  Converter& to_cp932 = ToCp932();
   std::string out;
   const char* in = utf8.data();
   std::size_t in_left = utf8.size();

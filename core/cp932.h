@@ -172,4 +172,10 @@ Recoded Recode(std::string_view bytes, const std::uint32_t* table, std::uint32_t
 // that are not UTF-8, become "?".
 std::string Encode(std::string_view utf8);
 
+// Opens the system's conversions that decoding and Encode use, once; they
+// are kept for the rest of the process. Throws std::system_error with the
+// errno of the failure (EMFILE, ENOMEM…), so that a run can open them
+// before its files and say why it cannot start.
+void OpenConversions();
+
 }  // namespace verify::cp932

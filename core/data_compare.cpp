@@ -1,3 +1,5 @@
+#include <new>
+
 #include "comparison.h"
 #include "line_pairs.h"
 #include "marked_copy.h"
@@ -85,6 +87,8 @@ void CompareData(Comparison& run) {
     CompareAllLines(run);
   } catch (const FileError& failure) {
     EndRunAfterFailure(run, failure);
+  } catch (const std::bad_alloc&) {
+    EndRunOutOfMemory(run);
   }
   state.Outcome = state.DataMatch ? RunOutcome::NoDifference : RunOutcome::Differences;
   ui.HideScreen(Screen::frmWork2);

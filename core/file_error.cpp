@@ -32,6 +32,10 @@ std::string Compose(FileError::Kind kind, const std::string& path, int error_num
 }  // namespace
 
 FileError::FileError(Kind kind, FileRole file, const std::string& path, int error_number)
-    : std::runtime_error(Compose(kind, path, error_number)), kind_(kind), file_(file) {}
+    : std::runtime_error(Compose(kind, path, error_number)),
+      kind_(kind),
+      file_(file),
+      path_(path),
+      error_number_(error_number) {}
 
 }  // namespace verify

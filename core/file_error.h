@@ -27,16 +27,21 @@ class FileError : public std::runtime_error {
     Close,
   };
 
-  // `error_number` is the errno of the failing call, 0 for none.
+  // `error_number` is the errno of the failing call, 0 for none; for
+  // NotRegular, EISDIR where the file is a folder.
   FileError(Kind kind, FileRole file, const std::string& path, int error_number = 0);
 
   Kind kind() const { return kind_; }
   FileRole file() const { return file_; }
+  const std::string& path() const { return path_; }
+  int error_number() const { return error_number_; }
   bool about_input() const { return file_ == FileRole::FileA || file_ == FileRole::FileB; }
 
  private:
   Kind kind_;
   FileRole file_;
+  std::string path_;
+  int error_number_;
 };
 
 }  // namespace verify

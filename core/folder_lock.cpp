@@ -8,21 +8,24 @@
 
 namespace verify {
 
-bool FolderLock::Take(const std::string& folder) {
+int FolderLock::Take(const std::string& folder) {
   Release();  // a lock of this process's own would refuse it too
   const int fd = io_.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  // A folder that may be entered but not read cannot be locked. Its outputs
-  // are still only ever exchanged whole, there is nothing else to do about
-  // it, and the check that follows says whether the marked copy can be written.
-  if (fd < 0) return true;
+  if (fd < 0) {
+    // A folder that may be entered but not read cannot be locked. Its
+    // outputs are still only ever exchanged whole, there is nothing else to
+    // do about it, and the check that follows says whether the marked copy
+    // can be written.
+    return errno == EACCES ? 0 : errno;
+  }
   if (io_.Flock(fd, LOCK_EX | LOCK_NB) == 0) {
     fd_ = fd;
-    return true;
+    return 0;
   }
   const int error_number = errno;
   io_.Close(fd);
   // Another failure (a file system without locks) is no other run.
-  return error_number != EWOULDBLOCK;
+  return error_number == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
 void FolderLock::Release() noexcept {

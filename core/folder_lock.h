@@ -19,8 +19,10 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Lets go of a lock held before and takes the one of `folder`, without
-  // waiting. False when another run holds it.
-  bool Take(const std::string& folder);
+  // waiting. 0 when taken, or where the folder cannot be locked at all;
+  // EWOULDBLOCK when another run holds it; otherwise the errno that stood in
+  // the way (too many open files, say).
+  int Take(const std::string& folder);
   void Release() noexcept;
 
  private:

@@ -1,9 +1,14 @@
+#include <cerrno>
 #include <future>
+#include <new>
 #include <system_error>
+#include <utility>
 
 #include "byte_order_mark.h"
 #include "case_lines.h"
 #include "comparison.h"
+#include "cp932.h"
+#include "failure_cause.h"
 #include "marked_copy_path.h"
 #include "recorded_inputs.h"
 #include "run_failure.h"
@@ -12,18 +17,44 @@
 namespace verify {
 namespace {
 
-bool Refuse(Comparison& run, std::string_view message, std::string_view title) {
+bool Refuse(Comparison& run, std::string_view message, std::string_view title,
+            std::string file = {}, std::string cause = {}) {
   run.state.Outcome = RunOutcome::Trouble;
-  run.services.ShowMessage(message, MessageStyle::Warning, title);
+  run.services.ShowTrouble({message, title, std::move(file), std::move(cause)});
   return false;
 }
 
 // Refuses after step 3 has turned the busy pointer on.
-bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title) {
+bool RefuseOpened(Comparison& run, std::string_view message, std::string_view title,
+                  std::string file = {}, std::string cause = {}) {
   run.files.CloseAll();
   run.marked_copy_folder.Release();
   run.services.SetBusy(false);
-  return Refuse(run, message, title);
+  return Refuse(run, message, title, std::move(file), std::move(cause));
+}
+
+// The first line is the one every such failure has had; the second says
+// which file and why.
+bool RefuseFailure(Comparison& run, const FileError& failure) {
+  bool changed = failure.kind() == FileError::Kind::Changed;
+  return RefuseOpened(run, changed ? texts::kFileChanged : texts::kFileNotFound,
+                      texts::kFileErrorTitle, failure.path(), CauseOf(failure));
+}
+
+// File A as file 1, then File B as file 2.
+bool OpenInputs(Comparison& run) {
+  for (auto [path, number] : {std::pair{&run.state.FileAPath, TextFiles::kFileA},
+                              std::pair{&run.state.FileBPath, TextFiles::kFileB}}) {
+    try {
+      run.files.OpenInput(*path, number);
+    } catch (const FileError& failure) {
+      return RefuseFailure(run, failure);
+    } catch (const std::bad_alloc&) {
+      return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle, *path,
+                          std::string(texts::kOutOfMemory));
+    }
+  }
+  return true;
 }
 
 // The marked copy would be replaced while it is read: by its name, or by
@@ -69,12 +100,16 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   state.FileAPath = file_a;
   state.FileBPath = file_b;
 
+  // Before the files, so that a limit on open files or memory meets the
+  // run here, where it can say so, and not inside a stage.
   try {
-    run.files.OpenInput(state.FileAPath, TextFiles::kFileA);
-    run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
-  } catch (const FileError&) {
-    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle);
+    cp932::OpenConversions();
+  } catch (const std::system_error& failure) {
+    return RefuseOpened(run, texts::kConversionsUnavailable, texts::kErrorTitle, {},
+                        CauseOf(failure.code().value(), Access::Reading));
   }
+
+  if (!OpenInputs(run)) return false;
   RecordOpenInputs(run);
   FileIdentity a = state.FileASeen.identity;
   FileIdentity b = state.FileBSeen.identity;
@@ -84,12 +119,19 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   }
   // Before anything is counted: another run's result would be replaced by
   // this one's, or mixed with it.
-  if (!run.marked_copy_folder.Take(OpenableFolderOf(state.FileAPath))) {
-    return RefuseOpened(run, texts::kMarkedCopyBusy, texts::kFileErrorTitle);
+  const std::string marked_copy = MarkedCopyPathFor(state.FileAPath);
+  if (int error = run.marked_copy_folder.Take(OpenableFolderOf(state.FileAPath)); error != 0) {
+    if (error == EWOULDBLOCK) {
+      return RefuseOpened(run, texts::kMarkedCopyBusy, texts::kFileErrorTitle);
+    }
+    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle, marked_copy,
+                        CauseOf(error, Access::Writing));
   }
   // Found now rather than after two stages.
-  if (!CanReplace(run.files.io(), MarkedCopyPathFor(state.FileAPath))) {
-    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle);
+  if (std::optional<FileError> obstacle =
+          WhyCannotReplace(run.files.io(), marked_copy, FileRole::MarkedCopy)) {
+    return RefuseOpened(run, texts::kMarkedCopyWriteFailed, texts::kFileErrorTitle, marked_copy,
+                        CauseOf(*obstacle));
   }
 
   try {
@@ -100,9 +142,10 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
     }
     CheckLineCounts(run);
   } catch (const FileError& failure) {
-    bool changed = failure.kind() == FileError::Kind::Changed;
-    return RefuseOpened(run, changed ? texts::kFileChanged : texts::kFileNotFound,
-                        texts::kFileErrorTitle);
+    return RefuseFailure(run, failure);
+  } catch (const std::bad_alloc&) {
+    return RefuseOpened(run, texts::kFileNotFound, texts::kFileErrorTitle, {},
+                        std::string(texts::kOutOfMemory));
   }
   return true;
 }

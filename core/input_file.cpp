@@ -51,7 +51,8 @@ InputFile::InputFile(Io& io, std::string path, FileRole role)
   }
   if (!S_ISREG(info.st_mode)) {
     io_.Close(fd_);
-    throw FileError(FileError::Kind::NotRegular, this->role(), this->path());
+    throw FileError(FileError::Kind::NotRegular, this->role(), this->path(),
+                    S_ISDIR(info.st_mode) ? EISDIR : 0);
   }
   opened_ = FileSnapshot::Of(info);
   buffer_ = MakeAlignedBuffer(kCapacity);

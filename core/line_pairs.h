@@ -453,7 +453,13 @@ void ReadInputs(Comparison& run, Reading read) {
   OpenRecordedInputs(run);
   InputFile& a = files.Input(TextFiles::kFileA);
   Pacer pacer(run.services, a.size());
-  read(a, files.Input(TextFiles::kFileB), pacer);
+  try {
+    read(a, files.Input(TextFiles::kFileB), pacer);
+  } catch (const FileError& failure) {
+    // The file that ended early may be the one that stayed: name the one that changed.
+    if (failure.kind() == FileError::Kind::Changed) ExpectInputsAsRecordedNow(run);
+    throw;
+  }
   ExpectInputsReadAsRecorded(run);
   files.CloseFile(TextFiles::kFileA);
   files.CloseFile(TextFiles::kFileB);

@@ -1,5 +1,8 @@
 #include "log_saving.h"
 
+#include <new>
+
+#include "failure_cause.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "run_files.h"
@@ -31,6 +34,15 @@ void WriteLog(Comparison& run, LogWriter write, int number, const std::string& p
   run.files.CloseFile(number);
 }
 
+// Says why the log was not saved, before the dialog is asked again.
+void NotSaved(Comparison& run, const Trouble& trouble, bool busy_at_dialog) {
+  run.files.CloseAll();  // discards an unfinished file; the target is untouched
+  run.state.LogSaveFailed = true;
+  run.services.SetBusy(false);
+  run.services.ShowTrouble(trouble);
+  run.services.SetBusy(busy_at_dialog);
+}
+
 }  // namespace
 
 bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog) {
@@ -45,10 +57,8 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
   while (dialog.ShowSave()) {
     if (NamesRunFile(run.files.io(), dialog.FileName, run.state.FileAPath, run.state.FileBPath)) {
       // The log would destroy an input or the result it speaks of.
-      run.state.LogSaveFailed = true;
-      ui.SetBusy(false);
-      ui.ShowMessage(texts::kLogOverRunFile, MessageStyle::Warning, texts::kSaveLogTitle);
-      ui.SetBusy(busy_at_dialog);
+      NotSaved(run, {texts::kLogOverRunFile, texts::kSaveLogTitle, dialog.FileName},
+               busy_at_dialog);
       dialog.FileName = proposed_name;
       continue;
     }
@@ -63,11 +73,13 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
     } catch (const FileError& failure) {
       // Another name cannot mend an input that changed or cannot be read.
       if (failure.about_input()) EndRunAfterFailure(run, failure);
-      run.files.CloseAll();  // discards the unfinished file; the target is untouched
-      run.state.LogSaveFailed = true;
-      ui.SetBusy(false);
-      ui.ShowMessage(texts::kLogSaveFailed, MessageStyle::Warning, texts::kSaveLogTitle);
-      ui.SetBusy(busy_at_dialog);
+      NotSaved(run, {texts::kLogSaveFailed, texts::kSaveLogTitle, failure.path(), CauseOf(failure)},
+               busy_at_dialog);
+    } catch (const std::bad_alloc&) {
+      NotSaved(run,
+               {texts::kLogSaveFailed, texts::kSaveLogTitle, dialog.FileName,
+                std::string(texts::kOutOfMemory)},
+               busy_at_dialog);
     }
   }
   return false;

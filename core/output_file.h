@@ -144,9 +144,10 @@ class OutputFile {
   std::exception_ptr failure_;
 };
 
-// True when a replacement of `path` can be put in place, as OutputFile
+// Nothing when a replacement of `path` can be put in place, as OutputFile
 // would put it: a file can be made in its folder and given the name, or the
-// operator's own file there can be written over.
-bool CanReplace(Io& io, const std::string& path);
+// operator's own file there can be written over. Otherwise the failure that
+// stands in the way, told as `role`'s.
+std::optional<FileError> WhyCannotReplace(Io& io, const std::string& path, FileRole role);
 
 }  // namespace verify

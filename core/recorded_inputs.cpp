@@ -7,6 +7,13 @@ namespace {
   throw FileError(FileError::Kind::Changed, file.role(), file.path());
 }
 
+void ExpectNowAsRecorded(InputFile& file, const FileSnapshot& recorded) {
+  if (!file.Now().SameFileAndContent(recorded)) Changed(file);
+  // Another file renamed into its place leaves the open one untouched.
+  std::optional<FileIdentity> named = IdentityOf(file.io(), file.path());
+  if (!named || *named != recorded.identity) Changed(file);
+}
+
 }  // namespace
 
 void ExpectAsRecorded(InputFile& file, const FileSnapshot& recorded) {
@@ -18,10 +25,7 @@ void ExpectReadAsRecorded(InputFile& file, const FileSnapshot& recorded) {
   if (!file.AtEnd() || file.bytes_read() != static_cast<std::uint64_t>(recorded.size)) {
     Changed(file);
   }
-  if (!file.Now().SameFileAndContent(recorded)) Changed(file);
-  // Another file renamed into its place leaves the open one untouched.
-  std::optional<FileIdentity> named = IdentityOf(file.io(), file.path());
-  if (!named || *named != recorded.identity) Changed(file);
+  ExpectNowAsRecorded(file, recorded);
 }
 
 void RecordOpenInputs(Comparison& run) {
@@ -35,6 +39,11 @@ void OpenRecordedInputs(Comparison& run) {
   run.files.OpenInput(state.FileBPath, TextFiles::kFileB);
   ExpectAsRecorded(run.files.Input(TextFiles::kFileA), state.FileASeen);
   ExpectAsRecorded(run.files.Input(TextFiles::kFileB), state.FileBSeen);
+}
+
+void ExpectInputsAsRecordedNow(Comparison& run) {
+  ExpectNowAsRecorded(run.files.Input(TextFiles::kFileA), run.state.FileASeen);
+  ExpectNowAsRecorded(run.files.Input(TextFiles::kFileB), run.state.FileBSeen);
 }
 
 void ExpectInputsReadAsRecorded(Comparison& run) {

@@ -21,5 +21,9 @@ void RecordOpenInputs(Comparison& run);
 void OpenRecordedInputs(Comparison& run);
 // Checks both open inputs at the end of a stage that has read them through.
 void ExpectInputsReadAsRecorded(Comparison& run);
+// Throws Changed for the first open input that is not as recorded now; for
+// a walk that found one file ending early, which may be the one that
+// stayed while the other grew.
+void ExpectInputsAsRecordedNow(Comparison& run);
 
 }  // namespace verify

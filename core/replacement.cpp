@@ -110,30 +110,34 @@ struct LetGo {
   ~LetGo() { io.Close(fd); }  // nothing of it is kept, so a failing close has nothing to report
 };
 
-// CanReplace with the folder open.
-bool CanReplaceIn(Io& io, int folder, const std::string& name) {
+// WhyCannotReplace with the folder open: 0 when it can, else the errno
+// that stands in the way, ENOTSUP for a name that is no file of ours to replace.
+int ObstacleIn(Io& io, int folder, const std::string& name) {
   struct stat found {};
   const bool exists = io.StatAt(folder, name.c_str(), &found) == 0;
-  if (!exists && errno != ENOENT) return false;
-  // A link is replaced itself; a device or a pipe never.
-  if (exists && !S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) return false;
-  if (exists && MayWriteInPlace(found) && io.AccessAt(folder, name.c_str(), W_OK) == 0) {
-    return true;
-  }
+  if (!exists && errno != ENOENT) return errno;
+  // A link is replaced itself; a folder, a device or a pipe never.
+  if (exists && S_ISDIR(found.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) return ENOTSUP;
+  if (exists && MayWriteInPlace(found) && io.AccessAt(folder, name.c_str(), W_OK) == 0) return 0;
   // Made and closed at once: an unnamed file leaves no trace.
   int fd = io.OpenAt(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd >= 0) {
     io.Close(fd);
-  } else if (!RefusesUnnamed(errno) || io.AccessAt(folder, ".", W_OK | X_OK) != 0) {
-    return false;
+  } else if (!RefusesUnnamed(errno)) {
+    return errno;
+  } else if (io.AccessAt(folder, ".", W_OK | X_OK) != 0) {
+    return errno;
   }
-  if (!exists) return true;
+  if (!exists) return 0;
   // In a sticky folder only the owners of the entry (the link itself, for a
   // link) or of the folder may rename it.
   struct stat place {};
-  if (io.Fstat(folder, &place) != 0) return false;
+  if (io.Fstat(folder, &place) != 0) return errno;
   const uid_t self = geteuid();
-  return !(place.st_mode & S_ISVTX) || self == 0 || self == found.st_uid || self == place.st_uid;
+  const bool may_rename =
+      !(place.st_mode & S_ISVTX) || self == 0 || self == found.st_uid || self == place.st_uid;
+  return may_rename ? 0 : EPERM;
 }
 
 }  // namespace
@@ -341,12 +345,15 @@ int OutputFile::PutInPlace(const std::string& beside) {
   return io_.Rename(folder_, from, folder_, to, 0) == 0 ? 0 : errno;
 }
 
-bool CanReplace(Io& io, const std::string& path) {
+std::optional<FileError> WhyCannotReplace(Io& io, const std::string& path, FileRole role) {
   const int folder = io.Open(OpenableFolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
-  if (folder < 0) return false;
-  const bool can = CanReplaceIn(io, folder, NameOf(path));
+  if (folder < 0) return FileError(FileError::Kind::Open, role, path, errno);
+  const int obstacle = ObstacleIn(io, folder, NameOf(path));
   io.Close(folder);
-  return can;
+  if (obstacle == 0) return std::nullopt;
+  const bool not_regular = obstacle == EISDIR || obstacle == ENOTSUP;
+  return FileError(not_regular ? FileError::Kind::NotRegular : FileError::Kind::Open, role, path,
+                   obstacle == ENOTSUP ? 0 : obstacle);
 }
 
 }  // namespace verify

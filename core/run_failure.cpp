@@ -1,5 +1,6 @@
 #include "run_failure.h"
 
+#include "failure_cause.h"
 #include "texts.h"
 
 namespace verify {
@@ -25,11 +26,20 @@ std::string_view MessageFor(const FileError& failure) {
 }  // namespace
 
 void EndRunAfterFailure(Comparison& run, const FileError& failure) {
+  EndRunWith(run, {MessageFor(failure), texts::kFileErrorTitle, failure.path(), CauseOf(failure)});
+}
+
+void EndRunWith(Comparison& run, const Trouble& trouble) {
   run.state.Outcome = RunOutcome::Trouble;
+  // Frees what the unfinished files held before anything is shown.
   run.files.CloseAll();
   run.services.SetBusy(false);
-  run.services.ShowMessage(MessageFor(failure), MessageStyle::Warning, texts::kFileErrorTitle);
+  run.services.ShowTrouble(trouble);
   EndRun(run);
+}
+
+void EndRunOutOfMemory(Comparison& run) {
+  EndRunWith(run, {texts::kOutOfMemoryMessage, texts::kErrorTitle});
 }
 
 }  // namespace verify

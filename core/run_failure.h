@@ -9,5 +9,8 @@
 namespace verify {
 
 [[noreturn]] void EndRunAfterFailure(Comparison& run, const FileError& failure);
+[[noreturn]] void EndRunWith(Comparison& run, const Trouble& trouble);
+// Memory ran out (std::bad_alloc) inside a check.
+[[noreturn]] void EndRunOutOfMemory(Comparison& run);
 
 }  // namespace verify

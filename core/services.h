@@ -36,6 +36,14 @@ class CommonDialog {
   virtual bool ShowSave() = 0;
 };
 
+// A message that the run cannot go on as asked, and why.
+struct Trouble {
+  std::string_view message;  // the first line
+  std::string_view title;
+  std::string file = {};   // the file it is about, as the run names it; empty for none
+  std::string cause = {};  // why, where the message does not say it
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -43,6 +51,17 @@ class Services {
   // Texts are UTF-8.
   virtual Answer ShowMessage(std::string_view prompt, MessageStyle style,
                              std::string_view title) = 0;
+  // A warning box: the message, then "file: cause" on a line of its own
+  // where there are both, or the cause alone where no file is meant.
+  virtual void ShowTrouble(const Trouble& trouble) {
+    std::string prompt(trouble.message);
+    if (!trouble.cause.empty()) {
+      prompt += "\r\n";
+      if (!trouble.file.empty()) prompt += trouble.file + ": ";
+      prompt += trouble.cause;
+    }
+    ShowMessage(prompt, MessageStyle::Warning, trouble.title);
+  }
   // A setting, not a count: on, on, off leaves it off.
   virtual void SetBusy(bool on) = 0;
   // Processes the user-interface events pending now, once.

@@ -39,6 +39,27 @@ inline constexpr std::string_view kMarkedCopyWriteFailed =
     "比較結果ファイルcmp_out.txtを書き込めませんでした。";
 inline constexpr std::string_view kTemporaryFileFailed =
     "作業用の一時ファイルを書き込めませんでした。";
+inline constexpr std::string_view kConversionsUnavailable =
+    "文字コードの変換を準備できませんでした。";
+inline constexpr std::string_view kOutOfMemoryMessage =
+    "メモリが足りないため、比較を続けられません。";
+
+// Causes, after a file's name on a message's second line.
+inline constexpr std::string_view kCannotRead = "読み取りの権限がありません";
+inline constexpr std::string_view kCannotWrite = "書き込みの権限がありません";
+inline constexpr std::string_view kIsFolder = "フォルダです";
+inline constexpr std::string_view kNotRegular = "通常のファイルではありません";
+inline constexpr std::string_view kTooManyOpenFiles = "開いているファイルが多すぎます";
+inline constexpr std::string_view kOutOfMemory = "メモリが足りません";
+inline constexpr std::string_view kDiskFull = "ディスクがいっぱいです";
+inline constexpr std::string_view kNoSuchFile = "ファイルが見つかりません";
+inline constexpr std::string_view kNoSuchFolder =
+    "フォルダが見つかりません";  // where a file is made
+inline constexpr std::string_view kNameTooLong = "名前が長すぎます";
+inline constexpr std::string_view kReadOnlyFileSystem = "読み取り専用のファイルシステムです";
+inline constexpr std::string_view kInputOutputError = "入出力エラーです";
+inline constexpr std::string_view kWasChanged = "ファイルが変更されました";
+inline constexpr std::string_view kErrorNumber = "エラー番号 ";
 
 // Column-count check.
 inline constexpr std::string_view kColumnsMatch =
@@ -112,6 +133,7 @@ inline constexpr std::string_view kThanks = "お疲れ様でした。\r\nこれ�
 inline constexpr std::string_view kProgramName = "double-entry-verifier";
 inline constexpr std::string_view kLogIsRunFile =
     "--log にはファイルA、ファイルB、cmp_out.txtを指定できません。";
+inline constexpr std::string_view kStandardOutputFailed = "標準出力に書き込めませんでした。";
 inline constexpr std::string_view kUsage =
     "使い方: double-entry-verifier [オプション] [ファイルA [ファイルB]]\n"
     "        double-entry-verifier --batch [オプション] ファイルA ファイルB\n"
@@ -135,13 +157,18 @@ inline constexpr std::string_view kLogEncodingOption =
 inline constexpr std::string_view kLogEncodingValue = "文字コード";
 inline constexpr std::string_view kFileAArgument = "ファイルA";
 inline constexpr std::string_view kFileBArgument = "ファイルB";
-inline constexpr std::string_view kBadCommandLine = "コマンドラインが正しくありません: ";
 inline constexpr std::string_view kUnknownOption = "不明なオプションです: ";
 inline constexpr std::string_view kTooManyFiles = "指定できるファイルは2つまでです。";
 inline constexpr std::string_view kBatchNeedsTwoFiles =
     "--batch にはファイルAとファイルBを指定してください。";
 inline constexpr std::string_view kOptionNeedsBatch =
     "このオプションは --batch と一緒に指定してください: ";
+inline constexpr std::string_view kOptionTwice = "同じオプションが2回指定されています: ";
+inline constexpr std::string_view kMissingValue = "オプションに値が指定されていません: ";
+inline constexpr std::string_view kEmptyValue = "オプションの値が空です: ";
+inline constexpr std::string_view kNameNotUtf8 =
+    "ファイル名にUTF-8でないバイトが含まれているため、画面では開けません。"
+    "--batch で比較できます。";
 inline constexpr std::string_view kBadLogEncoding =
     "--log-encoding には shift_jis または utf-8 を指定してください。";
 inline constexpr std::string_view kSeeHelp = "使い方は --help で表示されます。";

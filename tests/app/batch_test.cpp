@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "cp932.h"
 #include "run_process.h"
@@ -76,34 +78,122 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
   }
 }
 
-TEST_F(Batch, TroubleEndsWithStatusTwo) {
+// Trouble goes to standard error, one line as cmp has it, naming the file
+// and the cause where there is one; standard output is left for results.
+TEST_F(Batch, TroubleEndsWithStatusTwoAndIsToldOnStandardError) {
   folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
+  std::filesystem::create_directory(folder / "dir");
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::string program = "double-entry-verifier: ";
   struct Row {
     std::vector<std::string> arguments;
-    std::string out;
+    std::string err;
   } rows[] = {
-      {{"a.txt", "missing.txt"}, S(texts::kFileNotFound) + "\n"},
-      {{"a.txt", "a.txt"}, S(texts::kSameFile) + "\n"},
-      {{"a.txt", "", "--lines-per-case", "1"}, S(texts::kEnterFileNames) + "\n"},
-      {{"--lines-per-case", "0", "a.txt", "b.txt"}, S(texts::kBadCaseLines) + "\n"},
-      {{"a.txt", "cmp_out.txt"}, S(texts::kFileNotFound) + "\n"},
+      {{"a.txt", "missing.txt"}, "missing.txt: " + S(texts::kNoSuchFile)},
+      {{"a.txt", "dir"}, "dir: " + S(texts::kIsFolder)},
+      {{"fifo", "b.txt"}, "fifo: " + S(texts::kNotRegular)},
+      {{"a.txt", "/dev/zero"}, "/dev/zero: " + S(texts::kNotRegular)},
+      {{"a.txt", "a.txt"}, S(texts::kSameFile)},
+      {{"a.txt", "", "--lines-per-case", "1"}, S(texts::kEnterFileNames)},
+      {{"--lines-per-case", "0", "a.txt", "b.txt"}, S(texts::kBadCaseLines)},
+      {{"a.txt", "cmp_out.txt"}, "cmp_out.txt: " + S(texts::kNoSuchFile)},
   };
   for (const Row& row : rows) {
     const testing::ProcessResult result = Run(row.arguments);
     EXPECT_EQ(result.status, 2) << ::testing::PrintToString(row.arguments);
-    EXPECT_EQ(result.out, row.out) << ::testing::PrintToString(row.arguments);
+    EXPECT_THAT(result.out, IsEmpty()) << ::testing::PrintToString(row.arguments);
+    EXPECT_EQ(result.err, program + row.err + "\n") << ::testing::PrintToString(row.arguments);
   }
-  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "dir", "fifo"));
 }
 
-TEST_F(Batch, LogThatCannotBeWrittenIsTrouble) {
+// Found before any stage, so that nothing is run and the earlier marked
+// copy stays as it was.
+TEST_F(Batch, LogThatCanNeverBeWrittenIsRefusedBeforeAnyStage) {
   folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
-  const testing::ProcessResult result = Run({"--log", "no/such/folder/log.txt", "a.txt", "b.txt"});
+  folder.Write("cmp_out.txt", "earlier\r\n");
+  std::filesystem::create_directory(folder / "dir");
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::string long_name(4000, 'x');
+  std::string long_path;
+  for (int i = 0; i < 25; ++i) long_path += std::string(200, 'y') + "/";  // past PATH_MAX
+  struct Row {
+    std::string log;
+    std::string_view cause;
+  } rows[] = {
+      {"/dev/full", texts::kNotRegular},
+      {"/dev/null", texts::kNotRegular},
+      {"fifo", texts::kNotRegular},
+      {"dir", texts::kIsFolder},
+      {"no/such/folder/log.txt", texts::kNoSuchFolder},
+      {"a.txt/log.txt", texts::kNoSuchFolder},
+      {long_name, texts::kNameTooLong},
+      {long_path + "log.txt", texts::kNameTooLong},
+  };
+  for (const Row& row : rows) {
+    const testing::ProcessResult result = Run({"--log", row.log, "a.txt", "b.txt"});
+    EXPECT_EQ(result.status, 2) << row.log;
+    EXPECT_THAT(result.out, IsEmpty()) << "no stage ran: " << row.log;
+    EXPECT_EQ(result.err, "double-entry-verifier: " + row.log + ": " + S(row.cause) + "\n");
+    EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "earlier\r\n") << row.log;
+  }
+  EXPECT_THAT(folder.Entries(),
+              UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt", "dir", "fifo"));
+}
+
+// Under a limit, every run either gives its result or says in the
+// program's words which file and why: never a message of a library.
+// The limits are stepped, since where each is met depends on what the
+// process was handed and on the size of its libraries.
+TEST_F(Batch, LimitsOnOpenFilesAndMemoryAreToldInTheProgramsWords) {
+  const char* prlimit = "/usr/bin/prlimit";
+  if (access(prlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  std::vector<std::string> limits;
+  for (int files = 3; files <= 16; ++files) limits.push_back("--nofile=" + std::to_string(files));
+  for (int megabytes = 40; megabytes <= 200; megabytes += 8) {
+    limits.push_back("--as=" + std::to_string(megabytes << 20));
+  }
+  std::set<std::string> told;
+  for (const std::string& limit : limits) {
+    const testing::ProcessResult result = RunWithoutDisplay(
+        {prlimit, limit, "--", VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"},
+        folder.path().string());
+    if (result.err.find("error while loading shared libraries") != std::string::npos) continue;
+    if (result.status == 1) {
+      EXPECT_THAT(result.err, IsEmpty()) << limit;
+      continue;
+    }
+    EXPECT_EQ(result.status, 2) << limit << ": " << result.err;
+    EXPECT_THAT(result.err, ::testing::StartsWith("double-entry-verifier: ")) << limit;
+    for (std::string_view foreign : {"iconv", "bad_alloc", "std::"}) {
+      EXPECT_EQ(result.err.find(foreign), std::string::npos) << limit << ": " << result.err;
+    }
+    told.insert(result.err);
+    EXPECT_EQ(ReadFile(folder / "a.txt"), "abc\r\n");
+  }
+  auto any_says = [&](std::string_view cause) {
+    return std::any_of(told.begin(), told.end(), [&](const std::string& err) {
+      return err.find(cause) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(any_says(texts::kTooManyOpenFiles)) << ::testing::PrintToString(told);
+  EXPECT_TRUE(any_says(texts::kOutOfMemoryMessage) || any_says(texts::kOutOfMemory))
+      << ::testing::PrintToString(told);
+}
+
+// A reader that has gone is trouble of the run, not a death by SIGPIPE.
+TEST_F(Batch, ClosedPipeEndsWithStatusTwo) {
+  folder.Write("a.txt", "abc\r\n");
+  folder.Write("b.txt", "abd\r\n");
+  const testing::ProcessResult result =
+      RunWithoutDisplay({VERIFIER_PROGRAM, "--batch", "a.txt", "b.txt"}, folder.path().string(),
+                        testing::Output::ClosedPipe);
   EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.out, ::testing::EndsWith(S(texts::kLogSaveFailed) + "\n"));
-  EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ab*\r\n") << "the comparison itself is done";
+  EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kStandardOutputFailed) + "\n");
 }
 
 TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
@@ -117,11 +207,28 @@ TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
     const testing::ProcessResult result = Run({"--log", log, "a.txt", "b.txt"});
     EXPECT_EQ(result.status, 2) << log;
     EXPECT_THAT(result.out, IsEmpty()) << log;
-    EXPECT_EQ(result.err, S(texts::kLogIsRunFile) + "\n") << log;
+    EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kLogIsRunFile) + "\n") << log;
   }
   EXPECT_THAT(folder.Entries(),
               UnorderedElementsAre("a.txt", "b.txt", "sub", "hard_link_to_a.txt"));
   EXPECT_EQ(ReadFile(a), "abc\r\n");
+}
+
+TEST_F(Batch, NamesAreUsedAsTheBytesGiven) {
+  // Shift_JIS names, as older shares and archives hold them.
+  const std::string a = "\x83\x66\x81\x5B\x83\x5E_a.txt";
+  const std::string b = "\x83\x66\x81\x5B\x83\x5E_b.txt";
+  folder.Write(a, "abc\r\n");
+  folder.Write(b, "abd\r\n");
+  // What the name would become through a text that holds only UTF-8.
+  const std::string unrelated = folder.Write("log\xEF\xBF\xBD.txt", "unrelated\r\n");
+  const testing::ProcessResult result = Run({"--log", "log\xFF.txt", a, b});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_THAT(ReadFile(folder / "log\xFF.txt"),
+              ::testing::HasSubstr(Sjis("1行目(1人目)の3列目が違います。")));
+  EXPECT_EQ(ReadFile(unrelated), "unrelated\r\n");
+  EXPECT_THAT(folder.Entries(),
+              UnorderedElementsAre(a, b, "cmp_out.txt", "log\xFF.txt", "log\xEF\xBF\xBD.txt"));
 }
 
 TEST_F(Batch, ColumnCountLogIsSavedInEitherEncoding) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "command_line.h"
+#include "qt_text.h"
+#include "texts.h"
 
 namespace verify {
 namespace {
@@ -38,6 +40,64 @@ TEST(CommandLineParse, TooManyFilesForTheScreensIsARefusalToShow) {
   EXPECT_FALSE(batch.refusal_for_screens) << "a script reads standard error";
 
   EXPECT_FALSE(ParseCommandLine({"prog", "--bogus"}).refusal_for_screens);
+}
+
+TEST(CommandLineParse, NamesAreTheBytesGiven) {
+  // Shift_JIS names from an older share, and a byte that is UTF-8 nowhere.
+  const std::string a = "\x83\x66\x81\x5B\x83\x5E.dat";
+  const std::string b = "b\xFF.dat";
+  const std::string log = "log\xFF.txt";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"prog", "--batch", "--log", log, a, b},
+        std::vector<std::string>{"prog", a, "--log=" + log, "--batch", "--", b}}) {
+    CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::Batch) << ToUtf8(line.refusal);
+    EXPECT_EQ(line.batch.file_a, a);
+    EXPECT_EQ(line.batch.file_b, b);
+    EXPECT_EQ(line.batch.log_path, log);
+  }
+}
+
+TEST(CommandLineParse, ScreensRefuseANameTheyCannotHoldExactly) {
+  for (const std::string& name :
+       {std::string("a\xFF.dat"), std::string("\x83\x66.dat"), std::string("\xED\xA0\x80.dat")}) {
+    CommandLine line = ParseCommandLine({"prog", "ok.dat", name});
+    EXPECT_EQ(line.action, CommandLine::Action::Refused);
+    EXPECT_EQ(line.refusal, FromUtf8(texts::kNameNotUtf8));
+    EXPECT_TRUE(line.refusal_for_screens) << "said on screen too";
+  }
+  CommandLine japanese = ParseCommandLine({"prog", "データ/入力Ａ.txt"});
+  EXPECT_EQ(japanese.action, CommandLine::Action::Screens);
+  EXPECT_EQ(japanese.files, QStringList({"データ/入力Ａ.txt"}));
+}
+
+TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string_view refusal;
+  } rows[] = {
+      {{"--log", "a.txt", "--log", "b.txt"}, texts::kOptionTwice},
+      {{"--log=a.txt", "--log", "b.txt"}, texts::kOptionTwice},
+      {{"--lines-per-case", "2", "--lines-per-case", "3"}, texts::kOptionTwice},
+      {{"--log-encoding", "utf-8", "--log-encoding", "shift_jis"}, texts::kOptionTwice},
+      {{"--batch"}, texts::kOptionTwice},
+      {{"--lines-per-case", ""}, texts::kEmptyValue},
+      {{"--lines-per-case="}, texts::kEmptyValue},
+      {{"--log", ""}, texts::kEmptyValue},
+      {{"--log-encoding", ""}, texts::kEmptyValue},
+      {{"--log"}, texts::kMissingValue},
+      {{"--batch=yes"}, texts::kUnknownOption},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments{"prog", "--batch"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    arguments.insert(arguments.end(), {"a.dat", "b.dat"});
+    if (row.refusal == texts::kMissingValue) arguments.resize(arguments.size() - 2);
+    CommandLine line = ParseCommandLine(arguments);
+    const std::string called = ::testing::PrintToString(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;
+    EXPECT_TRUE(line.refusal.startsWith(FromUtf8(row.refusal))) << called << ToUtf8(line.refusal);
+  }
 }
 
 }  // namespace

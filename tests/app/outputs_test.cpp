@@ -159,7 +159,9 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
       EXPECT_EQ(StatOf(folder / "log.txt").st_ino, log_inode) << "written over in place";
     } else {
       EXPECT_EQ(result.status, 2) << row.name;
-      EXPECT_EQ(result.out, std::string(texts::kMarkedCopyWriteFailed) + "\n") << row.name;
+      EXPECT_EQ(result.err,
+                "double-entry-verifier: cmp_out.txt: " + std::string(texts::kCannotWrite) + "\n")
+          << row.name;
       EXPECT_EQ(ReadFile(folder / "log.txt"), kOlder) << row.name;
       if (row.old_marked_copy) {
         EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kOlder) << row.name;
@@ -170,7 +172,7 @@ TEST_F(Outputs, FolderThatTakesNoNewNameWritesOverWritableOutputsOrRefusesAtTheS
 
 // In a sticky folder only the owner may rename a file, and only the
 // operator's own is ever written over: there the next operator is refused at
-// the start, with the first one's outputs left as they were.
+// the start, the log first, with the first one's outputs left as they were.
 TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputsUnlessSticky) {
   Umask shared{002};
   for (mode_t sticky : {0, S_ISVTX}) {
@@ -187,7 +189,12 @@ TEST_F(Outputs, NextOperatorInASharedGroupFolderReplacesTheFirstOnesOutputsUnles
     ProcessResult next = RunAs(kNextOperator, {kTeam}, {"--log", "log.txt", "a.txt", "b2.txt"});
     if (sticky) {
       EXPECT_EQ(next.status, 2) << name << ": " << next.out << next.err;
-      EXPECT_THAT(next.out + next.err, ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+      EXPECT_EQ(next.err,
+                "double-entry-verifier: log.txt: " + std::string(texts::kCannotWrite) + "\n");
+      ProcessResult without_log = RunAs(kNextOperator, {kTeam}, {"a.txt", "b2.txt"});
+      EXPECT_EQ(without_log.status, 2);
+      EXPECT_EQ(without_log.err,
+                "double-entry-verifier: cmp_out.txt: " + std::string(texts::kCannotWrite) + "\n");
       EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), kMarked) << name;
       EXPECT_THAT(ReadFile(folder / "log.txt"), ::testing::HasSubstr("File B : b1.txt")) << name;
     } else {
@@ -264,8 +271,8 @@ TEST_F(Outputs, WhatANeighbourPlantsAtAnOutputsNameIsReplacedOrLeftAloneNeverWri
           EXPECT_EQ(result.status, 2) << result.out << result.err;
           if (output == std::string("cmp_out.txt")) {
             // Known at the start: nothing was compared.
-            EXPECT_THAT(result.out + result.err,
-                        ::testing::HasSubstr(texts::kMarkedCopyWriteFailed));
+            EXPECT_EQ(result.err, "double-entry-verifier: shared/cmp_out.txt: " +
+                                      std::string(texts::kCannotWrite) + "\n");
             EXPECT_FALSE(std::filesystem::exists(shared / "log.txt"));
           }
           EXPECT_EQ(after.st_ino, before.st_ino);
@@ -385,8 +392,7 @@ TEST_F(Outputs, FolderMadeReadOnlyDuringTheRunKeepsNoHalfOfIt) {
       EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "cmp_out.txt"));
     } else if (result.status != 1) {
       EXPECT_EQ(result.status, 2);
-      EXPECT_THAT(result.out,
-                  ::testing::EndsWith(std::string(texts::kMarkedCopyWriteFailed) + "\n"));
+      EXPECT_THAT(result.err, ::testing::StartsWith("double-entry-verifier: cmp_out.txt: "));
       EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt"));
     } else {
       // The run was faster than the chmod this time.
@@ -476,6 +482,29 @@ TEST_F(Outputs, KilledRunLeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
       }
     }
   }
+}
+
+// With real permissions: an input the operator may not read, and a log in
+// a folder the operator may not write, named with their cause; the log's
+// before any stage, so that nothing is written.
+TEST_F(Outputs, WhatTheOperatorMayNotReadOrWriteIsNamedWithItsCause) {
+  Put("a.txt", kA, 0600, 0, 0);
+  Put("b.txt", kB, 0644);
+  ProcessResult unreadable = RunAs(kOperator, {}, {"a.txt", "b.txt"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_THAT(unreadable.out, ::testing::IsEmpty());
+  EXPECT_EQ(unreadable.err,
+            "double-entry-verifier: a.txt: " + std::string(texts::kCannotRead) + "\n");
+
+  Put("a.txt", kA, 0600);
+  std::filesystem::create_directory(folder / "locked");
+  Own(folder / "locked", 0755, 0, 0);
+  ProcessResult unwritable = RunAs(kOperator, {}, {"--log", "locked/log.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_THAT(unwritable.out, ::testing::IsEmpty()) << "no stage ran";
+  EXPECT_EQ(unwritable.err,
+            "double-entry-verifier: locked/log.txt: " + std::string(texts::kCannotWrite) + "\n");
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "locked"));
 }
 
 }  // namespace

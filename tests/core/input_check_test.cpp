@@ -18,6 +18,7 @@ using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
 using testing::RecordedMessage;
+using testing::RecordedTrouble;
 using testing::TempFolder;
 
 std::string Lines(int count, std::string_view line_end = "\r\n") {
@@ -25,9 +26,6 @@ std::string Lines(int count, std::string_view line_end = "\r\n") {
   for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + std::string(line_end);
   return text;
 }
-
-const std::string kNotFound =
-    RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileNotFound);
 
 TEST(CaseLines, Parsing) {
   struct Row {
@@ -154,22 +152,33 @@ TEST_F(InputCheck, BadLinesPerCaseIsRefusedBeforeAnyFileOpens) {
   }
 }
 
-TEST_F(InputCheck, UnreadableFilesTakeTheFailurePath) {
+TEST_F(InputCheck, UnreadableFilesTakeTheFailurePathWithTheirCause) {
   std::string a = folder.Write("a.txt", Lines(1));
   std::string unreadable = folder.Write("locked.txt", Lines(1));
   std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+  std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   bool root = geteuid() == 0;  // root reads whatever the permissions say
-  std::vector<std::pair<std::string, std::string>> pairs = {
-      {folder / "missing.txt", a},
-      {a, folder / "missing.txt"},
-      {a, folder.path().string()},
-      {a, "/dev/zero"},
+  struct Row {
+    std::string first, second;
+    std::string_view cause;  // of the file that fails, the missing one or else the second
   };
-  if (!root) pairs.emplace_back(a, unreadable);
-  for (const auto& [first, second] : pairs) {
+  std::vector<Row> rows = {
+      {folder / "missing.txt", a, texts::kNoSuchFile},
+      {a, folder / "missing.txt", texts::kNoSuchFile},
+      {a, folder.path().string(), texts::kIsFolder},
+      {a, "/dev/zero", texts::kNotRegular},
+      {a, fifo, texts::kNotRegular},  // refused at once, never waiting for a writer
+  };
+  if (!root) rows.push_back({a, unreadable, texts::kCannotRead});
+  for (const Row& row : rows) {
     Harness fresh;
-    EXPECT_EQ(CheckInput(fresh.run, first, second, ""), false) << first << " " << second;
-    EXPECT_THAT(fresh.ui.calls, ElementsAre("busy on", "busy off", kNotFound));
+    EXPECT_EQ(CheckInput(fresh.run, row.first, row.second, ""), false) << row.second;
+    const std::string& failing = row.first == a ? row.second : row.first;
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre("busy on", "busy off",
+                            RecordedTrouble(texts::kFileErrorTitle, texts::kFileNotFound, failing,
+                                            row.cause)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
   }
   // Once corrected, the next press succeeds.
@@ -215,20 +224,20 @@ TEST_F(InputCheck, AMarkedCopyThatCannotBeWrittenIsRefusedFirst) {
   std::string a = folder.Write("a.txt", Lines(2));
   std::string b = folder.Write("b.txt", Lines(3));  // the line counts would differ
   std::string marked = folder / "cmp_out.txt";
-  const std::vector<std::function<void()>> in_the_way = {
-      [&] { std::filesystem::create_directory(marked); },
+  const std::vector<std::pair<std::function<void()>, std::string_view>> in_the_way = {
+      {[&] { std::filesystem::create_directory(marked); }, texts::kIsFolder},
       // Not a link to one, which is replaced itself.
-      [&] { ASSERT_EQ(mkfifo(marked.c_str(), 0600), 0); },
+      {[&] { ASSERT_EQ(mkfifo(marked.c_str(), 0600), 0); }, texts::kNotRegular},
   };
-  for (const auto& put : in_the_way) {
+  for (const auto& [put, cause] : in_the_way) {
     std::filesystem::remove(marked);
     put();
     Harness fresh;
     EXPECT_FALSE(CheckInput(fresh.run, a, b, ""));
     EXPECT_THAT(fresh.ui.calls,
                 ElementsAre("busy on", "busy off",
-                            RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
-                                            texts::kMarkedCopyWriteFailed)));
+                            RecordedTrouble(texts::kFileErrorTitle, texts::kMarkedCopyWriteFailed,
+                                            marked, cause)));
     EXPECT_FALSE(fresh.run.files.AnyOpen());
     EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
   }

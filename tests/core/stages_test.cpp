@@ -23,6 +23,7 @@ using testing::LogContent;
 using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::RecordedMessage;
+using testing::RecordedTrouble;
 using testing::TempFolder;
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
@@ -112,7 +113,8 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
   for (const Row& row : rows) {
     Harness fresh;
     TempFolder files;
-    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), files.Write("b.txt", row.b));
+    const std::string b = files.Write("b.txt", row.b);
+    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), b);
     fresh.ui.busy = true;
     CheckColumnCounts(fresh.run);
     EXPECT_THAT(fresh.ui.calls,
@@ -144,14 +146,15 @@ TEST_F(Stages, LinesAfterLengthsDifferAreStillCounted) {
   for (const Row& row : rows) {
     Harness fresh;
     TempFolder files;
-    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), files.Write("b.txt", row.b));
+    const std::string b = files.Write("b.txt", row.b);
+    testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), b);
     fresh.ui.answers = {Answer::Cancel};
     EXPECT_THROW(CheckColumnCounts(fresh.run), ProgramEnded) << row.name;
     std::vector<std::string> messages = fresh.ui.Messages();
     ASSERT_FALSE(messages.empty()) << row.name;
     EXPECT_EQ(messages[0], row.changed
-                               ? RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
-                                                 texts::kFileChanged)
+                               ? RecordedTrouble(texts::kFileErrorTitle, texts::kFileChanged, b,
+                                                 texts::kWasChanged)
                                : RecordedMessage(MessageStyle::Warning, texts::kColumnCheckTitle,
                                                  texts::kColumnsDiffer))
         << row.name;
@@ -335,8 +338,8 @@ TEST_F(Stages, FileBEndingEarlyEndsTheRunAndKeepsTheOldCopy) {
   folder.Write("cmp_out.txt", "earlier");
   EXPECT_FALSE(Returns(CompareData));
   EXPECT_THAT(h.ui.Messages(),
-              ElementsAre(RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle,
-                                          texts::kFileChanged)));
+              ElementsAre(RecordedTrouble(texts::kFileErrorTitle, texts::kFileChanged, b_,
+                                          texts::kWasChanged)));
   ASSERT_GE(h.ui.calls.size(), 3u);
   EXPECT_EQ(h.ui.calls.end()[-3], "busy off") << "the pointer is off over the message";
   EXPECT_EQ(h.ui.calls.back(), "end");
@@ -353,11 +356,12 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.dialog.answers = {folder / "missing/log.txt", folder / "second.txt"};
   SaveDiffLog(h.run);
   // The pointer is busy while writing and off over the message and the dialog.
-  EXPECT_THAT(h.ui.calls, ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
-                                      RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
-                                                      texts::kLogSaveFailed),
-                                      "busy off", SaveDialog(folder / "missing/log.txt"), "busy on",
-                                      "busy off"));
+  EXPECT_THAT(
+      h.ui.calls,
+      ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
+                  RecordedTrouble(texts::kSaveLogTitle, texts::kLogSaveFailed,
+                                  folder / "missing/log.txt", texts::kNoSuchFolder),
+                  "busy off", SaveDialog(folder / "missing/log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(folder / "second.txt"), LogContent(h.run, WriteDataLog));
 
   h.ui.dialog.answers = {folder / "missing/log.txt", std::nullopt};  // gives up
@@ -369,8 +373,8 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   h.ui.dialog.answers = {"/dev/null", std::nullopt};
   SaveDiffLog(h.run);
   EXPECT_THAT(h.ui.Messages(),
-              ElementsAre(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
-                                          texts::kLogSaveFailed)));
+              ElementsAre(RecordedTrouble(texts::kSaveLogTitle, texts::kLogSaveFailed, "/dev/null",
+                                          texts::kNotRegular)));
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));

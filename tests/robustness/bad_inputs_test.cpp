@@ -86,8 +86,11 @@ struct BadInput {
   std::function<Paths(const TempFolder&, Surroundings&)> make;
   // The stage that ends the run: Done when it goes through.
   Stage ends_in;
-  // The last message shown (for Done, the outcome is checked by `marked_copy`).
-  std::string_view message;
+  // The last message shown (for Done, the outcome is checked by `marked_copy`):
+  // its first line, and the cause that its second line gives after the file's name.
+  struct {
+    std::string_view first, cause;
+  } message;
   // The marked copy expected after a run that went through.
   std::string marked_copy = {};
   // Done between the column-count check and the data comparison, or before
@@ -123,31 +126,36 @@ std::vector<BadInput> Rows() {
          fs::create_directory(f / "dir");
          return Paths{f / "dir", f.Write("b.txt", "x\r\n")};
        },
-       Stage::Input, texts::kFileNotFound},
+       Stage::Input,
+       {texts::kFileNotFound, texts::kIsFolder}},
       {"Device",
        [](const TempFolder& f, Surroundings&) {
          return Paths{f.Write("a.txt", ""), "/dev/null"};
        },
-       Stage::Input, texts::kFileNotFound},
+       Stage::Input,
+       {texts::kFileNotFound, texts::kNotRegular}},
       {"Fifo",
        [](const TempFolder& f, Surroundings&) {
          std::string fifo = f / "fifo";
          if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
          return Paths{fifo, f.Write("b.txt", "x\r\n")};
        },
-       Stage::Input, texts::kFileNotFound},
+       Stage::Input,
+       {texts::kFileNotFound, texts::kNotRegular}},
       {"NoReadPermission",
        [](const TempFolder& f, Surroundings& setup) {
          Paths paths = Pair(f, "x\r\n", "x\r\n");
          setup.io.denied = paths.b;
          return paths;
        },
-       Stage::Input, texts::kFileNotFound},
+       Stage::Input,
+       {texts::kFileNotFound, texts::kCannotRead}},
       {"Missing",
        [](const TempFolder& f, Surroundings&) {
          return Paths{f.Write("a.txt", "x\r\n"), f / "none.txt"};
        },
-       Stage::Input, texts::kFileNotFound},
+       Stage::Input,
+       {texts::kFileNotFound, texts::kNoSuchFile}},
       {"LinkToFileBAsFileA",
        [](const TempFolder& f, Surroundings&) {
          std::string b = f.Write("b.txt", "x\r\n");
@@ -175,7 +183,8 @@ std::vector<BadInput> Rows() {
          std::string a = f.Write("disk/a.txt", std::string(24u << 10, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(24u << 10, 'b') + "\r\n")};
        },
-       Stage::Data, texts::kMarkedCopyWriteFailed},
+       Stage::Data,
+       {texts::kMarkedCopyWriteFailed, texts::kDiskFull}},
       {"DiskWithRoomForHalfAMarkedCopy",
        [](const TempFolder& f, Surroundings& setup) {
          // The inputs and an earlier marked copy of the same size leave
@@ -185,7 +194,8 @@ std::vector<BadInput> Rows() {
          std::string a = f.Write("disk/a.txt", std::string(70000, 'a') + "\r\n");
          return Paths{a, f.Write("disk/b.txt", std::string(69999, 'a') + "b\r\n")};
        },
-       Stage::Data, texts::kMarkedCopyWriteFailed},
+       Stage::Data,
+       {texts::kMarkedCopyWriteFailed, texts::kDiskFull}},
       {"DiskFullUnderAnEarlierMarkedCopy",
        [](const TempFolder& f, Surroundings& setup) {
          // An earlier 4 MB result and 1 MB free: a new one of 6 MB never fits,
@@ -197,7 +207,8 @@ std::vector<BadInput> Rows() {
          line[5] = 'b';
          return Paths{a, f.Write("disk/b.txt", Repeat(line, 6 << 10))};
        },
-       Stage::Data, texts::kMarkedCopyWriteFailed},
+       Stage::Data,
+       {texts::kMarkedCopyWriteFailed, texts::kDiskFull}},
       {"LeadingDashBareNames",
        [](const TempFolder& f, Surroundings&) {
          fs::current_path(f.path());
@@ -234,27 +245,27 @@ std::vector<BadInput> Rows() {
       {"FileBGrowsBeforeColumns",
        [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
        Stage::Columns,
-       texts::kFileChanged,
+       {texts::kFileChanged, texts::kWasChanged},
        {},
        [](const Paths& p) { std::ofstream(p.b, std::ios::app) << "extra\r\n"; },
        true},
       {"FileBShrinksBeforeColumns",
        [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
        Stage::Columns,
-       texts::kFileChanged,
+       {texts::kFileChanged, texts::kWasChanged},
        {},
        [](const Paths& p) { fs::resize_file(p.b, 3); },
        true},
       {"FileBShrinksBeforeData",
        [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\nb\r\n", "a\r\nb\r\n"); },
        Stage::Data,
-       texts::kFileChanged,
+       {texts::kFileChanged, texts::kWasChanged},
        {},
        [](const Paths& p) { fs::resize_file(p.b, 3); }},
       {"FileAVanishesBeforeData",
        [](const TempFolder& f, Surroundings&) { return Pair(f, "a\r\n", "b\r\n"); },
        Stage::Data,
-       texts::kFileNotFound,
+       {texts::kFileNotFound, texts::kNoSuchFile},
        {},
        [](const Paths& p) { fs::remove(p.a); }},
       {"BlanksInPath",
@@ -339,7 +350,13 @@ TEST_P(BadInputs, EndWithTheirMessageAndLoseNothing) {
   } else {
     std::vector<std::string> messages = h.ui.Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_THAT(messages.back(), ::testing::EndsWith(std::string(row.message)));
+    const std::string first(row.message.first);
+    if (row.message.cause.empty()) {
+      EXPECT_THAT(messages.back(), ::testing::EndsWith(first));
+    } else {
+      EXPECT_THAT(messages.back(), ::testing::HasSubstr(first + "\r\n"));
+      EXPECT_THAT(messages.back(), ::testing::EndsWith(": " + std::string(row.message.cause)));
+    }
     EXPECT_THAT(messages.back(), ::testing::StartsWith("message 48 "));
     if (fs::exists(marked_copy)) {
       EXPECT_TRUE(ReadFile(marked_copy) == older) << "the earlier marked copy is not whole";

@@ -24,7 +24,7 @@ using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
 using testing::ReadFile;
-using testing::RecordedMessage;
+using testing::RecordedTrouble;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -187,8 +187,8 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
                                                                  : "log saving";
   EXPECT_STREQ(stage, expected_stage);
   ASSERT_FALSE(h.ui.Messages().empty());
-  EXPECT_EQ(h.ui.Messages().back(),
-            RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, texts::kFileChanged));
+  EXPECT_EQ(h.ui.Messages().back(), RecordedTrouble(texts::kFileErrorTitle, texts::kFileChanged,
+                                                    changed, texts::kWasChanged));
   EXPECT_NE(h.ui.calls.back(), "show frmEnd");
   EXPECT_FALSE(h.run.files.AnyOpen());
   if (input_refused) {

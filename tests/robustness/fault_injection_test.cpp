@@ -113,10 +113,14 @@ Outcome RunOnce(const TempFolder& folder, const Scenario& scenario, FaultyIo& io
   return result;
 }
 
+bool SaysLogNotSaved(const std::string& call) {
+  return call.find(texts::kLogSaveFailed) != std::string::npos;
+}
+
 bool IsFailureMessage(const std::string& call) {
   // A file error's box, whatever it says.
   return call.starts_with(RecordedMessage(MessageStyle::Warning, texts::kFileErrorTitle, "")) ||
-         call.ends_with(texts::kLogSaveFailed);
+         SaysLogNotSaved(call);
 }
 
 // What a run that met a failure may leave: the inputs as they were, the
@@ -145,7 +149,7 @@ void ExpectClearEnd(const Outcome& run) {
   }
   if (failures.empty()) return;
   const std::string& last = failures.back();
-  if (last.ends_with(texts::kLogSaveFailed)) return;  // then the dialog again
+  if (SaysLogNotSaved(last)) return;  // then the dialog again
   if (run.input_refused) {
     EXPECT_EQ(run.calls.back(), last);
   } else {

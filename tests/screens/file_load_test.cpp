@@ -127,6 +127,21 @@ TEST(FileLoad, FailedInputCheckStaysOnTheScreen) {
   EXPECT_FALSE(run.services().Busy());
 }
 
+// The message of today on its first line, which file and why on the second.
+TEST(FileLoad, FailedInputCheckNamesTheFileAndItsCause) {
+  ScreenRun run;
+  const std::string a = run.folder.Write("a.txt", "abc\r\n");
+  const std::string folder = run.folder.path().string();
+  run.messages.Then(Answer::OK);
+  run.PassInputCheck(a, folder);
+  ASSERT_EQ(run.messages.shown.size(), 1u);
+  EXPECT_EQ(run.messages.shown[0].prompt,
+            QString::fromUtf8(std::string(texts::kFileNotFound) + "\n" + folder + ": " +
+                              std::string(texts::kIsFolder)));
+  EXPECT_EQ(run.messages.shown[0].style, MessageStyle::Warning);
+  EXPECT_TRUE(run.IsVisible(Screen::frmFileLoad));
+}
+
 // A file with a byte order mark: the question, then frmMSG on OK, or back
 // to frmFileLoad with its entries on Cancel.
 TEST(FileLoad, ByteOrderMarkIsAskedAboutBeforeTheLineCounts) {

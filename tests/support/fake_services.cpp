@@ -29,6 +29,13 @@ std::string RecordedMessage(MessageStyle style, std::string_view title, std::str
          std::string(prompt);
 }
 
+std::string RecordedTrouble(std::string_view title, std::string_view message, std::string_view file,
+                            std::string_view cause) {
+  return RecordedMessage(
+      MessageStyle::Warning, title,
+      std::string(message) + "\r\n" + std::string(file) + ": " + std::string(cause));
+}
+
 bool FakeDialog::Answer(const std::string& kind) {
   calls_.push_back(kind + " dialog " + FileName + (Filter.empty() ? "" : " [" + Filter + "]"));
   if (answers.empty()) throw std::logic_error("no scripted answer for the " + kind + " dialog");

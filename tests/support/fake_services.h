@@ -73,5 +73,9 @@ std::string NameOf(Screen screen);
 
 // A message box as FakeServices records it.
 std::string RecordedMessage(MessageStyle style, std::string_view title, std::string_view prompt);
+// A warning about `file` as ShowTrouble shows it: the message, then the
+// file's name and the cause on a line of their own.
+std::string RecordedTrouble(std::string_view title, std::string_view message, std::string_view file,
+                            std::string_view cause);
 
 }  // namespace verify::testing

@@ -1,6 +1,7 @@
 #include "run_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 
 namespace verify::testing {
 
-StartedProcess::StartedProcess(const std::vector<std::string>& argv, const std::string& folder)
+StartedProcess::StartedProcess(const std::vector<std::string>& argv, const std::string& folder,
+                               Output output)
     : streams_(std::make_unique<TempFolder>()) {
   const std::string out_path = *streams_ / "out";
   const std::string err_path = *streams_ / "err";
@@ -31,10 +33,24 @@ StartedProcess::StartedProcess(const std::vector<std::string>& argv, const std::
     environment.push_back(*entry);
   }
   environment.push_back(nullptr);
+  int closed_pipe = -1;  // its writing end
+  if (output == Output::ClosedPipe) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    close(ends[0]);
+    closed_pipe = ends[1];
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (closed_pipe >= 0) {
+      // As a shell starts it: SIGPIPE as by default, whatever this process does with it.
+      struct sigaction by_default {};
+      by_default.sa_handler = SIG_DFL;
+      if (sigaction(SIGPIPE, &by_default, nullptr) != 0) _exit(127);
+    }
+    int out =
+        closed_pipe >= 0 ? closed_pipe : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
       _exit(127);
@@ -42,6 +58,7 @@ StartedProcess::StartedProcess(const std::vector<std::string>& argv, const std::
     execve(args[0], args.data(), environment.data());
     _exit(127);
   }
+  if (closed_pipe >= 0) close(closed_pipe);
 }
 
 StartedProcess::~StartedProcess() {

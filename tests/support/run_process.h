@@ -18,11 +18,18 @@ struct ProcessResult {
 
 class TempFolder;
 
+// Where a started process's standard output goes.
+enum class Output {
+  Kept,        // a file, read back by Wait
+  ClosedPipe,  // a pipe whose reader has gone, as after "| head -1"
+};
+
 // `argv` started in `folder` with this process's environment less any
 // display, so that only what needs none can succeed; waited for by Wait.
 class StartedProcess {
  public:
-  StartedProcess(const std::vector<std::string>& argv, const std::string& folder);
+  StartedProcess(const std::vector<std::string>& argv, const std::string& folder,
+                 Output output = Output::Kept);
   ~StartedProcess();  // waits, should Wait not have been called
   StartedProcess(const StartedProcess&) = delete;
   StartedProcess& operator=(const StartedProcess&) = delete;
@@ -36,8 +43,8 @@ class StartedProcess {
 };
 
 inline ProcessResult RunWithoutDisplay(const std::vector<std::string>& argv,
-                                       const std::string& folder) {
-  return StartedProcess(argv, folder).Wait();
+                                       const std::string& folder, Output output = Output::Kept) {
+  return StartedProcess(argv, folder, output).Wait();
 }
 
 // The start of a command line that runs the rest under user id `uid` with

@@ -2,6 +2,18 @@
 
 namespace verify::processor {
 
+bool HasPopcnt() {
+#if defined(__x86_64__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt");
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
 bool HasByteMasks() {
 #if defined(__x86_64__)
   static const bool has = [] {

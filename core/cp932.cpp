@@ -182,10 +182,14 @@ std::vector<KindsFinder> KindsFindersHere() {
 
 }  // namespace detail
 
-WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
+namespace {
+
+#if defined(__SSE2__)
+// Inlined whole into each way below, so that the bits are counted with the
+// processor's own instruction where it has one.
+[[gnu::always_inline]] inline std::size_t CountCharsBy64(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t size = bytes.size();
-#if defined(__SSE2__)
   // Every byte that can lead can trail too, so a run of them pairs off from
   // its first byte, and the byte after a run of odd length trails its last
   // byte if it can. Runs are found 64 bytes at a time with bit masks, by
@@ -218,9 +222,25 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountChars(std::string_view bytes) {
   count(tail);
   // A run of k pairs off k / 2 times, once more with a trail after it.
   return size - (leads_seen - odd_runs) / 2 - odd_runs_trailed;
+}
+
+[[WITH_POPCNT, gnu::flatten]] std::size_t CountCharsPopcnt(std::string_view bytes) {
+  return CountCharsBy64(bytes);
+}
+
+std::size_t CountCharsSse2(std::string_view bytes) { return CountCharsBy64(bytes); }
+#endif
+
+}  // namespace
+
+std::size_t CountChars(std::string_view bytes) {
+#if defined(__SSE2__)
+  static const auto count = processor::HasPopcnt() ? CountCharsPopcnt : CountCharsSse2;
+  return count(bytes);
 #else
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t count = 0;
-  for (std::size_t i = 0; i < size; ++count) i += CharSize(data + i, size - i);
+  for (std::size_t i = 0; i < bytes.size(); ++count) i += CharSize(data + i, bytes.size() - i);
   return count;
 #endif
 }
@@ -278,7 +298,11 @@ template <detail::ByteKinds (*Kinds)(const unsigned char*)>
 }
 
 #if defined(__SSE2__)
-WITH_POPCNT_WHERE_PRESENT LineRest CountToLineEndSse2(std::string_view bytes) {
+[[WITH_POPCNT, gnu::flatten]] LineRest CountToLineEndPopcnt(std::string_view bytes) {
+  return CountToLineEndWith<detail::KindsSse2>(bytes);
+}
+
+LineRest CountToLineEndSse2(std::string_view bytes) {
   return CountToLineEndWith<detail::KindsSse2>(bytes);
 }
 #else
@@ -300,7 +324,7 @@ LineRestCounter WidestLineRestCounter() {
   if (processor::HasByteMasks()) return CountToLineEndAvx512;
 #endif
 #if defined(__SSE2__)
-  return CountToLineEndSse2;
+  return processor::HasPopcnt() ? CountToLineEndPopcnt : CountToLineEndSse2;
 #else
   return CountToLineEndOneByOne;
 #endif

@@ -117,10 +117,11 @@ inline bool CountedUpTo(Bits ends, std::size_t at, std::int64_t most, LineEndsWi
 #if defined(__SSE2__)
 // As CountLineEndsUpTo, sixteen bytes at a time from `i`, while more than
 // sixteen are left: counts them into `within` until the `most`-th, and then
-// sets its end.
-WITH_POPCNT_WHERE_PRESENT std::size_t CountLineEndsBy16(const unsigned char* data, std::size_t size,
-                                                        std::int64_t most, LineEndsWithin& within,
-                                                        std::size_t i) {
+// sets its end. Inlined whole into each way below, so that the bits are
+// counted with the processor's own instruction where it has one.
+[[gnu::always_inline]] inline std::size_t CountLineEndsBy16(const unsigned char* data,
+                                                            std::size_t size, std::int64_t most,
+                                                            LineEndsWithin& within, std::size_t i) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   for (; size - i > 16; i += 16) {
@@ -132,6 +133,23 @@ WITH_POPCNT_WHERE_PRESENT std::size_t CountLineEndsBy16(const unsigned char* dat
     if (CountedUpTo(lfs | crs, i, most, within)) return size;
   }
   return i;
+}
+
+using LineEndsBy16Counter = std::size_t (*)(const unsigned char* data, std::size_t size,
+                                            std::int64_t most, LineEndsWithin& within,
+                                            std::size_t i);
+
+[[WITH_POPCNT, gnu::flatten]] std::size_t CountLineEndsBy16Popcnt(const unsigned char* data,
+                                                                  std::size_t size,
+                                                                  std::int64_t most,
+                                                                  LineEndsWithin& within,
+                                                                  std::size_t i) {
+  return CountLineEndsBy16(data, size, most, within, i);
+}
+
+std::size_t CountLineEndsBy16Sse2(const unsigned char* data, std::size_t size, std::int64_t most,
+                                  LineEndsWithin& within, std::size_t i) {
+  return CountLineEndsBy16(data, size, most, within, i);
 }
 #endif
 
@@ -215,7 +233,9 @@ LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, st
   if (processor::HasByteMasks()) i = CountLineEndsWide(data, size, most, within, i);
 #endif
 #if defined(__SSE2__)
-  if (within.count < most) i = CountLineEndsBy16(data, size, most, within, i);
+  static const LineEndsBy16Counter by16 =
+      processor::HasPopcnt() ? CountLineEndsBy16Popcnt : CountLineEndsBy16Sse2;
+  if (within.count < most) i = by16(data, size, most, within, i);
 #endif
   if (within.count == most) return within;
   // Where the last one counted so far ends; a CR just before `i` whose LF

@@ -2,30 +2,29 @@
 
 namespace verify::processor {
 
-bool HasByteMasks() {
+namespace {
+
+Level Ask() {
 #if defined(__x86_64__)
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
-  }();
-  return has;
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("popcnt")) return Level::kPlain;
+  if (!__builtin_cpu_supports("avx2")) return Level::kPopcnt;
+  if (!__builtin_cpu_supports("avx512bw")) return Level::kAvx2;
+  if (!__builtin_cpu_supports("avx512vl") || !__builtin_cpu_supports("avx512vbmi") ||
+      !__builtin_cpu_supports("avx512vbmi2") || !__builtin_cpu_supports("bmi2")) {
+    return Level::kByteMasks;
+  }
+  return Level::kBytePacking;
 #else
-  return false;
+  return Level::kPlain;
 #endif
 }
 
-bool PacksBytes() {
-#if defined(__x86_64__)
-  static const bool packs = [] {
-    __builtin_cpu_init();
-    return HasByteMasks() && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("bmi2");
-  }();
-  return packs;
-#else
-  return false;
-#endif
+}  // namespace
+
+Level Widest() {
+  static const Level widest = Ask();
+  return widest;
 }
 
 }  // namespace verify::processor

@@ -150,20 +150,18 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return bits;
 }
 
-[[gnu::target("avx2")]] __m256i InRange256(__m256i v, int low, int high) {
+[[WITH_AVX2]] __m256i InRange256(__m256i v, int low, int high) {
   return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high - low + 1 - 128)),
                            _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(-128 - low))));
 }
 
-[[gnu::target("avx2")]] std::uint64_t Bits256(__m256i v, int part) {
+[[WITH_AVX2]] std::uint64_t Bits256(__m256i v, int part) {
   return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(v))) << (32 * part);
 }
 
-[[gnu::target("avx2")]] __m256i Is256(__m256i v, char c) {
-  return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
-}
+[[WITH_AVX2]] __m256i Is256(__m256i v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
 
-[[gnu::target("avx2")]] Masks MasksAvx2(const unsigned char* a, const unsigned char* b) {
+[[WITH_AVX2]] Masks MasksAvx2(const unsigned char* a, const unsigned char* b) {
   std::uint64_t leads_a = 0, leads_b = 0, can_trail_a = 0, can_trail_b = 0;
   std::uint64_t cr = 0, lf = 0, ends_b = 0, same = 0;
   for (int part = 0; part < 2; ++part) {
@@ -183,7 +181,7 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
   return {leads_a, leads_b, can_trail_a, can_trail_b, cr, lf, ends_b, same};
 }
 
-[[gnu::target("avx2")]] std::uint64_t TwinsAvx2(const unsigned char* a, const unsigned char* b) {
+[[WITH_AVX2]] std::uint64_t TwinsAvx2(const unsigned char* a, const unsigned char* b) {
   const ByteRanges& ranges = TwinRanges();
   std::uint64_t bits = 0;
   for (int part = 0; part < 2; ++part) {
@@ -306,9 +304,8 @@ const PairFinder kWidestPairs = PairFindersHere().back();
 std::vector<MaskFinder> FindersHere() {
   std::vector<MaskFinder> finders = {{MasksOneByOne, TwinsOneByOne}};
 #if defined(__x86_64__)
-  __builtin_cpu_init();
   finders.push_back({MasksSse2, TwinsSse2});
-  if (__builtin_cpu_supports("avx2")) finders.push_back({MasksAvx2, TwinsAvx2});
+  if (processor::HasAvx2()) finders.push_back({MasksAvx2, TwinsAvx2});
   if (processor::HasByteMasks()) finders.push_back({MasksAvx512, TwinsAvx512});
   if (processor::PacksBytes()) finders.push_back({MasksAvx512, TwinsVbmi});
 #endif

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -419,6 +420,15 @@ TEST_F(Outputs, RunWithoutThreadsLeavesTheSameOutputs) {
   Own(folder.path().string(), 0755, kAlone, kAlone);
   std::vector<std::string> argv = {prlimit, "--nproc=1"};
   for (const std::string& part : AsUser(kAlone)) argv.push_back(part);
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak checker stops the program's threads from one of its own, which
+  // a user held to one process cannot start, and ends the program with a
+  // fatal error; the run above checks the same code for leaks.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  argv.insert(argv.end(),
+              {"/usr/bin/env",
+               "ASAN_OPTIONS=" + (options ? std::string(options) + ":" : "") + "detect_leaks=0"});
+#endif
   argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"});
   ProcessResult result = testing::RunWithoutDisplay(argv, folder.path().string());
   EXPECT_EQ(result.status, 1) << result.out << result.err;

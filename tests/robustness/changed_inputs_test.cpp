@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <utility>
 
 #include "harness.h"
 #include "pass_through_io.h"
@@ -106,31 +108,51 @@ enum class Moment {
   DuringLogSave
 };
 
-// The system, except that once armed, the second read of `path` first runs `change`.
+// The system, except that once armed, the second read of `path` first runs
+// `change`. File B's lines are counted in a thread of their own, so its
+// calls come from two threads at once: the names and the count are shared.
 class ChangingIo final : public testing::PassThroughIo {
  public:
-  std::string path;
-  std::function<void(const std::string&)> change;
-  bool armed = false;
+  ChangingIo(std::string path, std::function<void(const std::string&)> change)
+      : path_(std::move(path)), change_(std::move(change)) {}
+
+  void Arm(bool armed) {
+    std::lock_guard lock(mutex_);
+    armed_ = armed;
+  }
 
   int Open(const char* name, int flags, mode_t mode) override {
     int fd = SystemIo().Open(name, flags, mode);
+    std::lock_guard lock(mutex_);
     if (fd >= 0) names_[fd] = name;
     return fd;
   }
   ssize_t Read(int fd, void* buffer, size_t size) override {
-    if (armed && names_[fd] == path && ++reads_ == 2) {
-      armed = false;
-      change(path);
+    {
+      // Held while the file changes, so that no read of the other thread
+      // falls within the change.
+      std::lock_guard lock(mutex_);
+      auto name = names_.find(fd);
+      if (armed_ && name != names_.end() && name->second == path_ && ++reads_ == 2) {
+        armed_ = false;
+        change_(path_);
+      }
     }
     return SystemIo().Read(fd, buffer, size);
   }
   int Close(int fd) override {
-    names_.erase(fd);
+    {
+      std::lock_guard lock(mutex_);
+      names_.erase(fd);
+    }
     return SystemIo().Close(fd);
   }
 
  private:
+  const std::string path_;
+  const std::function<void(const std::string&)> change_;
+  std::mutex mutex_;
+  bool armed_ = false;
   std::map<int, std::string> names_;
   int reads_ = 0;
 };
@@ -144,13 +166,11 @@ TEST_P(ChangedInputs, EndTheRunWithTheChangeMessage) {
   std::string b = folder.Write("b.txt", Lines('2'));
   folder.Write("cmp_out.txt", kOlderMarkedCopy);
   std::string changed = direction.file_a ? a : b;
-  ChangingIo io;
-  io.path = changed;
-  io.change = direction.change;
+  ChangingIo io(changed, direction.change);
   Harness h(io);
   h.ui.answers = {Answer::OK};
 
-  auto during = [&](Moment m) { io.armed = moment == m; };
+  auto during = [&](Moment m) { io.Arm(moment == m); };
   auto between = [&](Moment m) {
     if (moment == m) direction.change(changed);
   };

@@ -150,13 +150,26 @@ TEST_F(Batch, LogThatCanNeverBeWrittenIsRefusedBeforeAnyStage) {
 TEST_F(Batch, LimitsOnOpenFilesAndMemoryAreToldInTheProgramsWords) {
   const char* prlimit = "/usr/bin/prlimit";
   if (access(prlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
+#if defined(__SANITIZE_ADDRESS__)
+  // The undefined-behaviour checker tests memory through a pipe of its own,
+  // which a limit on open files denies it: it then reports every virtual
+  // call as one on a broken object.
+  GTEST_SKIP() << "the sanitizers of this build need descriptors of their own";
+#endif
   folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
   std::vector<std::string> limits;
   for (int files = 3; files <= 16; ++files) limits.push_back("--nofile=" + std::to_string(files));
+    // A sanitizer's runtime maps terabytes of shadow memory at start, so a
+    // limit on the address space stops it before the program runs.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  constexpr bool kLimitsMemory = true;
   for (int megabytes = 40; megabytes <= 200; megabytes += 8) {
     limits.push_back("--as=" + std::to_string(megabytes << 20));
   }
+#else
+  constexpr bool kLimitsMemory = false;
+#endif
   std::set<std::string> told;
   for (const std::string& limit : limits) {
     const testing::ProcessResult result = RunWithoutDisplay(
@@ -181,8 +194,10 @@ TEST_F(Batch, LimitsOnOpenFilesAndMemoryAreToldInTheProgramsWords) {
     });
   };
   EXPECT_TRUE(any_says(texts::kTooManyOpenFiles)) << ::testing::PrintToString(told);
-  EXPECT_TRUE(any_says(texts::kOutOfMemoryMessage) || any_says(texts::kOutOfMemory))
-      << ::testing::PrintToString(told);
+  if (kLimitsMemory) {
+    EXPECT_TRUE(any_says(texts::kOutOfMemoryMessage) || any_says(texts::kOutOfMemory))
+        << ::testing::PrintToString(told);
+  }
 }
 
 // A reader that has gone is trouble of the run, not a death by SIGPIPE.

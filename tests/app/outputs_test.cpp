@@ -277,7 +277,9 @@ TEST_F(Outputs, WhatANeighbourPlantsAtAnOutputsNameIsReplacedOrLeftAloneNeverWri
             EXPECT_FALSE(std::filesystem::exists(shared / "log.txt"));
           }
           EXPECT_EQ(after.st_ino, before.st_ino);
-          if (S_ISREG(after.st_mode)) EXPECT_EQ(ReadFile(planted), kNeighbours);
+          if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(ReadFile(planted), kNeighbours);
+          }
         } else {
           EXPECT_EQ(result.status, 1) << result.out << result.err;
           EXPECT_TRUE(S_ISREG(after.st_mode)) << "still a link";

@@ -89,7 +89,7 @@ struct BadInput {
   // The last message shown (for Done, the outcome is checked by `marked_copy`):
   // its first line, and the cause that its second line gives after the file's name.
   struct {
-    std::string_view first, cause;
+    std::string_view first, cause = {};
   } message;
   // The marked copy expected after a run that went through.
   std::string marked_copy = {};

@@ -99,6 +99,11 @@ Expected Compare(const std::string& a, const std::string& b, int case_lines) {
   std::vector<std::string> lines_a = SplitLines(a), lines_b = SplitLines(b);
   for (std::size_t i = 0; i < lines_a.size(); ++i) {
     std::int64_t line = static_cast<std::int64_t>(i) + 1;
+    // The same bytes are the same characters, however they split.
+    if (lines_a[i] == lines_b.at(i)) {
+      expected.marked_copy += lines_a[i] + "\r\n";
+      continue;
+    }
     std::vector<Character> chars_a = SplitCharacters(lines_a[i]),
                            chars_b = SplitCharacters(lines_b.at(i));
     bool differs = chars_a.size() != chars_b.size();

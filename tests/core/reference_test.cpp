@@ -1,14 +1,14 @@
-// The fast paths against a slow, plain reading of the same rules, on random
-// pairs: small ones, and large ones whose lines cross block boundaries.
+// The fast paths against a slow, plain reading of the same rules that
+// decodes with iconv itself, on random pairs: small ones, and large ones
+// whose lines cross block boundaries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "cp932.h"
 #include "harness.h"
 #include "random_pairs.h"
-#include "split_lines.h"
+#include "reference_compare.h"
 #include "temp_folder.h"
 
 namespace verify {
@@ -18,57 +18,7 @@ using testing::Harness;
 using testing::LogContent;
 using testing::PairMaker;
 using testing::ReadFile;
-using testing::SplitLines;
 using testing::TempFolder;
-
-std::vector<cp932::Char> SplitChars(const std::string& line) {
-  std::vector<cp932::Char> chars;
-  const auto* data = reinterpret_cast<const unsigned char*>(line.data());
-  for (std::size_t i = 0; i < line.size();) {
-    cp932::Char c;
-    c.size = static_cast<std::uint8_t>(cp932::CharSize(data + i, line.size() - i));
-    c.bytes[0] = data[i];
-    if (c.size == 2) c.bytes[1] = data[i + 1];
-    chars.push_back(c);
-    i += c.size;
-  }
-  return chars;
-}
-
-struct Expected {
-  std::vector<LineNumber> unequal_lengths;
-  std::string marked_copy;
-  std::string log_entries;
-  LineNumber differing_lines = 0;
-};
-
-Expected Reference(const std::string& a, const std::string& b, int case_lines) {
-  Expected expected;
-  std::vector<std::string> lines_a = SplitLines(a), lines_b = SplitLines(b);
-  for (std::size_t i = 0; i < lines_a.size(); ++i) {
-    LineNumber line = static_cast<LineNumber>(i) + 1;
-    std::vector<cp932::Char> ca = SplitChars(lines_a[i]), cb = SplitChars(lines_b.at(i));
-    if (ca.size() != cb.size()) expected.unequal_lengths.push_back(line);
-    bool differs = ca.size() != cb.size();
-    for (std::size_t c = 0; c < ca.size(); ++c) {
-      if (c < cb.size() && cp932::SameChar(ca[c], cb[c])) {
-        expected.marked_copy += ca[c].view();
-        continue;
-      }
-      differs = true;
-      expected.marked_copy += '*';
-      expected.log_entries += std::to_string(line) + cp932::Encode("行目(") +
-                              std::to_string((line + case_lines - 1) / case_lines) +
-                              cp932::Encode("人目)の") + std::to_string(c + 1) +
-                              cp932::Encode("列目が違います。\r\n    ファイルAの値:") +
-                              std::string(ca[c].view()) + cp932::Encode("    ファイルBの値:") +
-                              (c < cb.size() ? std::string(cb[c].view()) : "") + "\r\n\r\n";
-    }
-    expected.marked_copy += "\r\n";
-    expected.differing_lines += differs;
-  }
-  return expected;
-}
 
 // Equal bytes; otherwise where they part, with a little of both around it:
 // a diff of outputs this large would not fit in memory.
@@ -92,20 +42,17 @@ void CheckAgainstReference(const std::string& a, const std::string& b, int case_
   // As the later stages get them: from an input check that found equal line counts.
   ASSERT_TRUE(CheckInput(h.run, folder.Write("a.txt", a), folder.Write("b.txt", b),
                          std::to_string(case_lines)));
-  Expected expected = Reference(a, b, case_lines);
+  testing::reference::Expected expected = testing::reference::Compare(a, b, case_lines);
 
   h.ui.answers = {Answer::Cancel};  // no column log wanted
   try {
     CheckColumnCounts(h.run);
-    EXPECT_TRUE(expected.unequal_lengths.empty());
+    EXPECT_EQ(expected.column_log_entries, "");
   } catch (const testing::ProgramEnded&) {
-    std::string entries;
-    for (LineNumber line : expected.unequal_lengths) {
-      entries += std::to_string(line) + cp932::Encode("行目の列数が違います。\r\n");
-    }
     std::string log = LogContent(h.run, WriteColumnLog);
-    ASSERT_FALSE(expected.unequal_lengths.empty());
-    EXPECT_EQ(log.substr(log.find("\r\n", log.find("\r\n") + 2) + 2), entries + "\r\n");
+    ASSERT_NE(expected.column_log_entries, "");
+    EXPECT_EQ(log.substr(log.find("\r\n", log.find("\r\n") + 2) + 2),
+              expected.column_log_entries + "\r\n");
   }
 
   CompareData(h.run);
@@ -113,7 +60,7 @@ void CheckAgainstReference(const std::string& a, const std::string& b, int case_
   if (expected.differing_lines > 0) {
     std::string log = LogContent(h.run, WriteDataLog);
     std::size_t header_end = log.find("\r\n\r\n") + 4;
-    EXPECT_PRED_FORMAT2(SameBytes, log.substr(header_end), expected.log_entries + "\r\n");
+    EXPECT_PRED_FORMAT2(SameBytes, log.substr(header_end), expected.data_log_entries + "\r\n");
   }
   EXPECT_EQ(h.run.state.DiffLineCount, expected.differing_lines);
   EXPECT_EQ(h.run.state.DataMatch, expected.differing_lines == 0);

@@ -4,6 +4,7 @@ namespace verify {
 
 void EndRun(Comparison& run) {
   run.files.CloseAll();
+  run.files.JoinBackgroundCloses();
   run.marked_copy_folder.Release();  // the next run on File A's folder may go
   run.services.EndProgram(run.state);
 }

@@ -45,6 +45,9 @@ std::size_t ThreadsSettled(std::size_t at_most) {
 enum class CancelIn { DataComparison, LogSave, Nowhere };
 
 TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
+  // A sanitizer's runtime may start a thread of its own with the first one
+  // started: from here on it counts among the threads before the run.
+  std::thread([] {}).join();
   const LargePair pair;  // differs in every window, so that each is handed to a worker
   const struct {
     const char* name;

@@ -6,6 +6,7 @@
 
 #include "compare_state.h"
 #include "folder_lock.h"
+#include "running_walk.h"
 #include "services.h"
 #include "text_files.h"
 
@@ -18,6 +19,7 @@ struct Comparison {
   CompareState state;
   TextFiles files;
   FolderLock marked_copy_folder;  // held from the input check to the run's end
+  RunningWalk walk;
   Services& services;
 };
 
@@ -41,8 +43,9 @@ void ConfirmContinue(Comparison& run);
 // then loads and shows frmEnd.
 void CompareData(Comparison& run);
 
-// Ends the run, the one way it ends: every file closed (an unfinished
-// marked copy or log removed), then the platform ends the program.
+// Ends the run, the one way it ends: the workers of a walk under way
+// stopped and joined, every file closed (an unfinished marked copy or log
+// removed), then the platform ends the program.
 [[noreturn]] void EndRun(Comparison& run);
 
 // Builds EndText.

@@ -88,35 +88,36 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 
 namespace detail {
 
-std::uint32_t key_table[0x10000];
-
-std::uint32_t Decode(const Char& c) { return DecodeWithIconv(c); }
-
-std::array<std::uint8_t, 256> FindTwinFirstBytes() {
+KeyTable MakeKeyTable() {
+  KeyTable table{};
   std::vector<std::pair<std::uint32_t, unsigned char>> keys;  // key, first byte
+  auto add = [&](const Char& c) {
+    const std::uint32_t key = DecodeWithIconv(c);
+    table.keys[KeyIndex(c)] = key;
+    keys.emplace_back(key, c.bytes[0]);
+  };
   for (int first = 0; first < 256; ++first) {
     Char single;
     single.bytes[0] = static_cast<unsigned char>(first);
     single.size = 1;
-    keys.emplace_back(KeyOf(single), single.bytes[0]);
+    add(single);
     if (!IsLeadByte(single.bytes[0])) continue;
     for (int trail = 0; trail < 256; ++trail) {
       if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
       Char pair = single;
       pair.bytes[1] = static_cast<unsigned char>(trail);
       pair.size = 2;
-      keys.emplace_back(KeyOf(pair), single.bytes[0]);
+      add(pair);
     }
   }
   std::sort(keys.begin(), keys.end());
-  std::array<std::uint8_t, 256> twins{};
   for (std::size_t at = 0; at + 1 < keys.size(); ++at) {
     if (keys[at].first == keys[at + 1].first) {
-      twins[keys[at].second] = 1;
-      twins[keys[at + 1].second] = 1;
+      table.twin_first_bytes[keys[at].second] = 1;
+      table.twin_first_bytes[keys[at + 1].second] = 1;
     }
   }
-  return twins;
+  return table;
 }
 
 }  // namespace detail

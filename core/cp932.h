@@ -60,36 +60,37 @@ inline std::size_t CharSize(const unsigned char* data, std::size_t available) {
 std::uint32_t CharKey(const Char& c);
 
 namespace detail {
-// The complement of the key of every coding by lead << 8 | trail, and of
-// every single byte b by b << 8 (no trail byte is 0), each filled on first
-// use (0 until then). FindTwinFirstBytes fills all of it, and every look-up
-// of a key is behind TwinFirstBytes, whose making runs it once: so the
-// workers that compare parts of the files only read it.
-extern std::uint32_t key_table[0x10000];
-std::uint32_t Decode(const Char& c);
+// The key of every character, and the first bytes of twins, found by
+// decoding every coding once.
+struct KeyTable {
+  std::array<std::uint32_t, 0x10000> keys;  // by KeyIndex
+  std::array<std::uint8_t, 256> twin_first_bytes;
+};
+KeyTable MakeKeyTable();
+
+// A coding of two bytes by lead << 8 | trail, a single byte b by b << 8 (no
+// trail byte is 0). Without a branch on the size, which is as often one as two.
+inline std::size_t KeyIndex(const Char& c) {
+  return c.bytes[0] << 8 | (c.size == 2 ? c.bytes[1] : 0);
+}
+
+// Made whole at the first use, by whichever thread comes first, and only
+// read from then on.
+inline const KeyTable& Keys() {
+  static const KeyTable table = MakeKeyTable();
+  return table;
+}
 }  // namespace detail
 
 // CharKey inline, as where every character differs it is asked for each.
-inline std::uint32_t KeyOf(const Char& c) {
-  // Without a branch on the size, which is as often one as two.
-  std::uint32_t& slot = detail::key_table[c.bytes[0] << 8 | (c.size == 2 ? c.bytes[1] : 0)];
-  if (slot == 0) slot = ~detail::Decode(c);
-  return ~slot;
-}
-
-namespace detail {
-// 1 for each byte that begins a coding whose character has another coding
-// too, found by decoding every coding once.
-std::array<std::uint8_t, 256> FindTwinFirstBytes();
-}  // namespace detail
+inline std::uint32_t KeyOf(const Char& c) { return detail::Keys().keys[detail::KeyIndex(c)]; }
 
 // Two codings of one character begin with bytes of this table; where either
 // does not, bytes that differ are characters that differ, and no key is
 // looked up (the key table is large and visited at random where every
 // character differs).
 inline const std::array<std::uint8_t, 256>& TwinFirstBytes() {
-  static const std::array<std::uint8_t, 256> table = detail::FindTwinFirstBytes();
-  return table;
+  return detail::Keys().twin_first_bytes;
 }
 
 inline bool SameChar(const Char& a, const Char& b) {

@@ -63,7 +63,7 @@ void CompareAllLines(Comparison& run) {
   // changed files is none.
   ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
     ParallelMarking marking(out);
-    ParallelWalk<ParallelMarking>(marking).Run(a, b, pacer);
+    ParallelWalk<ParallelMarking>(marking, run.walk).Run(a, b, pacer);
     // Lines longer than a window, and a last line without a line end.
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);

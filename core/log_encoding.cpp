@@ -27,9 +27,6 @@ class Utf8Table {
 
  private:
   Utf8Table() {
-    // Every key made first, once, so that the look-ups here only read them,
-    // as the workers comparing parts of the files may do meanwhile.
-    cp932::TwinFirstBytes();
     for (unsigned first = 0; first < 256; ++first) {
       auto lead = static_cast<unsigned char>(first);
       utf8_[first << 8] = Packed(cp932::CharKey({{lead, 0}, 1}));

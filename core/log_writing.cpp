@@ -419,7 +419,7 @@ void WriteDataLog(Comparison& run, LogOutput& out) {
     log.Append("\r\n");
     ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
       ParallelEntries entries(log, run.state.CaseLines);
-      ParallelWalk<ParallelEntries>(entries).Run(a, b, pacer);
+      ParallelWalk<ParallelEntries>(entries, run.walk).Run(a, b, pacer);
       // Lines longer than a window, and a last line without a line end.
       WalkLinePairs(a, b, entries.here(), pacer);
     });

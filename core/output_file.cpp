@@ -15,8 +15,14 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 }  // namespace
 
-OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted)
-    : io_(io), path_(std::move(path)), role_(role), permitted_(permitted), name_(NameOf(path_)) {
+OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted,
+                       BackgroundCloses& closes)
+    : io_(io),
+      closes_(closes),
+      path_(std::move(path)),
+      role_(role),
+      permitted_(permitted),
+      name_(NameOf(path_)) {
   try {
     OpenReplacement(kNewFileMode & permitted);
     buffer_ = MakeAlignedBuffer(kBufferSize);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "aligned_buffer.h"
+#include "background_closes.h"
 #include "file_error.h"
 #include "io.h"
 #include "removed_on_exit.h"
@@ -41,8 +42,9 @@ class OutputFile {
   // so that a folder swapped meanwhile changes nothing; a link there is
   // replaced itself, never followed. The new file has no permission bit
   // beyond `permitted` and the umask; a replaced file's mode is kept, as
-  // far as `permitted` allows, and its group where allowed.
-  OutputFile(Io& io, std::string path, FileRole role, mode_t permitted);
+  // far as `permitted` allows, and its group where allowed. The file it
+  // replaces is let go through `closes`.
+  OutputFile(Io& io, std::string path, FileRole role, mode_t permitted, BackgroundCloses& closes);
   ~OutputFile();  // discards what was not closed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -113,6 +115,7 @@ class OutputFile {
   void StopWriter() noexcept;
 
   Io& io_;
+  BackgroundCloses& closes_;
   std::string path_;
   FileRole role_;
   mode_t permitted_;

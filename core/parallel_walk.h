@@ -19,6 +19,7 @@
 #include "input_file.h"
 #include "line_pairs.h"
 #include "pacer.h"
+#include "running_walk.h"
 
 namespace verify {
 namespace parallel_walk {
@@ -61,21 +62,23 @@ bool DifferOften(std::string_view window_a, std::string_view window_b);
 //                                                // whole lines of File A and as many of
 //                                                // File B's, in order
 template <typename Task>
-class ParallelWalk {
+class ParallelWalk final : private WalkWorkers {
   static_assert(InputFile::kReadAhead.room + InputFile::kReadAhead.size <= Task::kMostOfFileA,
                 "a window read ahead fits in a part");
 
  public:
-  explicit ParallelWalk(Task& task)
-      : task_(task), parts_(static_cast<std::size_t>(parallel_walk::WorkersHere()) + 2) {}
+  // Known to `running` for as long as it exists, so that an end of the run
+  // that comes meanwhile stops its workers first.
+  ParallelWalk(Task& task, RunningWalk& running)
+      : task_(task),
+        running_(running),
+        parts_(static_cast<std::size_t>(parallel_walk::WorkersHere()) + 2) {
+    running_.Began(*this);
+  }
   // Waits for the parts being walked; the rest are dropped.
   ~ParallelWalk() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    handed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    StopAndJoin();
+    running_.Ended();
   }
   ParallelWalk(const ParallelWalk&) = delete;
   ParallelWalk& operator=(const ParallelWalk&) = delete;
@@ -203,6 +206,17 @@ class ParallelWalk {
     ++taken_parts_;
   }
 
+  void StopAndJoin() noexcept override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    handed_.notify_all();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -237,6 +251,7 @@ class ParallelWalk {
   }
 
   Task& task_;
+  RunningWalk& running_;
   std::vector<std::thread> workers_;
   bool without_threads_ = false;
   std::vector<Part> parts_;  // handed out in turn

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
-#include <thread>
 
 #include "output_file.h"
 #include "paths.h"
@@ -74,10 +72,9 @@ std::unique_ptr<RemovedOnExit> AtFreshName(const std::string& target, int& error
 
 // The file at a name, held by a descriptor so that removing its last name
 // does not wait for its pages to be freed: that happens only once the last
-// descriptor closes, takes as long as a good part of the comparison for a
-// large marked copy, and runs then in a thread of its own. Outside the Io
-// seam: without the descriptor a removal only waits as before, and a killed
-// run closes it all the same.
+// descriptor closes, and then in a thread of the run's (BackgroundCloses).
+// Outside the Io seam: without the descriptor a removal only waits as
+// before, and a killed run closes it all the same.
 class HeldForFreeing {
  public:
   HeldForFreeing(int folder, const char* name)
@@ -88,15 +85,10 @@ class HeldForFreeing {
   HeldForFreeing(const HeldForFreeing&) = delete;
   HeldForFreeing& operator=(const HeldForFreeing&) = delete;
 
-  // Lets go of it in a thread of its own, once its name is gone.
-  void FreeElsewhere() {
-    if (fd_ < 0) return;
-    try {
-      std::thread([fd = fd_] { ::close(fd); }).detach();
-      fd_ = -1;
-    } catch (const std::system_error&) {
-      // No thread to be had: the destructor frees it here, as without holding it.
-    }
+  // Lets go of it through `closes`, once its name is gone. Where no thread
+  // can be had, the destructor frees it here, as without holding it.
+  void FreeElsewhere(BackgroundCloses& closes) {
+    if (fd_ >= 0 && closes.Close(fd_)) fd_ = -1;
   }
 
  private:
@@ -334,7 +326,7 @@ int OutputFile::PutInPlace(const std::string& beside) {
     HeldForFreeing old_file(folder_, to);
     if (io_.Rename(folder_, from, folder_, to, RENAME_EXCHANGE) == 0) {
       io_.UnlinkAt(folder_, from);
-      old_file.FreeElsewhere();
+      old_file.FreeElsewhere(closes_);
       return 0;
     }
     // ENOENT: the old file went meanwhile.

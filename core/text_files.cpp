@@ -36,7 +36,7 @@ void TextFiles::OpenInput(const std::string& path, int number) {
 void TextFiles::OpenReplacement(const std::string& path, int number, FileRole role,
                                 mode_t permitted) {
   Slot& slot = FreeSlot(number);
-  slot.output = std::make_unique<OutputFile>(io_, path, role, permitted);
+  slot.output = std::make_unique<OutputFile>(io_, path, role, permitted, closes_);
 }
 
 InputFile& TextFiles::Input(int number) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "background_closes.h"
 #include "file_error.h"
 #include "input_file.h"
 #include "io.h"
@@ -43,6 +44,9 @@ class TextFiles {
   // Closes every open file. An output that CloseFile has not closed is
   // unfinished: discarded, its target left as it was.
   void CloseAll() noexcept;
+  // Waits until the files that outputs replaced are let go (see
+  // BackgroundCloses), for the end of a run.
+  void JoinBackgroundCloses() noexcept { closes_.Join(); }
   bool IsOpen(int number) const;
   bool AnyOpen() const;
 
@@ -58,6 +62,7 @@ class TextFiles {
   Slot& SlotOf(int number);
 
   Io& io_;
+  BackgroundCloses closes_;  // before the outputs, which use it
   std::array<Slot, 4> slots_;
 };
 

@@ -70,7 +70,8 @@ TEST(OutputFile, RoomIsReservedAheadAndWhatIsLeftOfItGivenBack) {
     SmallDiskIo io;
     io.fallocate_error = disk.fallocate_error;
     io.free_bytes = disk.free_bytes;
-    OutputFile replacement(io, target, FileRole::MarkedCopy, 0600);
+    BackgroundCloses closes;
+    OutputFile replacement(io, target, FileRole::MarkedCopy, 0600, closes);
     if (!disk.fits) {
       try {
         replacement.ReserveRoom(kRoom);
@@ -155,7 +156,8 @@ TEST(OutputFile, FullDiskPartWayLeavesTheEarlierFileWhole) {
   const std::string target = folder.Write("log.txt", older);
   FillingDiskIo io(1u << 20);
   {
-    OutputFile log(io, target, FileRole::Log, 0600);
+    BackgroundCloses closes;
+    OutputFile log(io, target, FileRole::Log, 0600, closes);
     EXPECT_THROW(
         {
           log.Write(std::string(6u << 20, 'n'));
@@ -173,7 +175,8 @@ TEST(OutputFile, FolderSwappedMeanwhileChangesNothing) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "data");
   const std::string target = folder.Write("data/cmp_out.txt", "older\r\n");
-  OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+  BackgroundCloses closes;
+  OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600, closes);
   replacement.Write("new\r\n");
   std::filesystem::rename(folder / "data", folder / "moved");
   std::filesystem::create_directory(folder / "data");
@@ -219,7 +222,8 @@ TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
     if (!before) GTEST_SKIP() << "the kernel cannot tell cached pages (cachestat)";
     ASSERT_GT(before->cached, 0u);
 
-    OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600);
+    BackgroundCloses closes;
+    OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600, closes);
     replacement.Write(std::string(content.size(), 'y'));
     replacement.Close();
     const auto after = CachedPages(old_file);

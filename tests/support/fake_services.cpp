@@ -77,6 +77,7 @@ void FakeServices::UnloadScreen(Screen screen) { calls.push_back("unload " + Nam
 
 void FakeServices::EndProgramNow(const CompareState&) {
   calls.push_back("end");
+  if (on_end) on_end();
   throw ProgramEnded{};
 }
 

@@ -45,6 +45,8 @@ class FakeServices final : public Services {
   FakeDialog dialog;
   // Runs inside each pump, as a click handled there would.
   std::function<void()> on_pump;
+  // Runs where the program would end, before it ends.
+  std::function<void()> on_end;
   // The clock stands still unless a test sets a tick: each reading then
   // advances it by that much.
   std::chrono::steady_clock::time_point clock{};

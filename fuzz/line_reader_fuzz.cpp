@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "comparison.h"
-#include "line_pairs.h"
-#include "quiet_services.h"
-#include "recorded_inputs.h"
-#include "split_lines.h"
+#include "core/run/comparison.h"
+#include "core/run/recorded_inputs.h"
+#include "core/walk/line_pairs.h"
+#include "tests/support/quiet_services.h"
+#include "tests/support/split_lines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cp932.h"
+#include "core/text/cp932.h"
 
 namespace verify {
 namespace {

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/kernels/line_ends.h"
-
 namespace verify {
 
 std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path) {
@@ -185,73 +183,6 @@ std::size_t InputFile::Give(std::size_t count, AlignedBuffer& into) {
   begin_ = rest_at;
   end_ = rest_at + rest;
   return given_at;
-}
-
-bool InputWindow::ConsumeLineEnd() {
-  if (Fill(1) == 0) return false;
-  unsigned char b = data_[begin_];
-  if (b == '\n') {
-    Consume(1);
-    return true;
-  }
-  if (b != '\r') return false;
-  Consume(1);
-  if (Fill(1) > 0 && data_[begin_] == '\n') Consume(1);
-  return true;
-}
-
-void InputWindow::ReadLine(std::string& line) {
-  if (AtEnd()) throw FileError(FileError::Kind::Changed, role(), path());
-  line.clear();
-  for (;;) {
-    std::string_view window = Window();
-    std::size_t stop = FindLineEnd(data_ + begin_, window.size());
-    line.append(window.substr(0, stop));
-    if (stop < window.size()) {
-      Consume(stop);
-      ConsumeLineEnd();
-      return;
-    }
-    Consume(window.size());
-    if (Fill(InputFile::kBlockSize) == 0) return;  // a last line without a line end
-  }
-}
-
-InputWindow::Next InputWindow::Peek(cp932::Char& c) {
-  std::size_t available = Fill(2);
-  if (available == 0) return Next::End;
-  const unsigned char* data = data_ + begin_;
-  if (data[0] == '\r' || data[0] == '\n') return Next::LineEnd;
-  c.size = static_cast<std::uint8_t>(cp932::CharSize(data, available));
-  c.bytes[0] = data[0];
-  c.bytes[1] = c.size == 2 ? data[1] : 0;
-  return Next::Char;
-}
-
-void InputWindow::SkipToLineEnd() {
-  while (Fill(InputFile::kBlockSize) > 0) {
-    std::size_t size = end_ - begin_;
-    std::size_t stop = FindLineEnd(data_ + begin_, size);
-    Consume(stop);
-    if (stop < size) return;
-  }
-}
-
-LineNumber InputWindow::CountRemainingLines() {
-  LineCounter counter(false);
-  while (counter.CountBlock(*this)) continue;
-  return counter.lines();
-}
-
-bool LineCounter::CountBlock(InputWindow& file) {
-  std::size_t size = file.Fill(InputFile::kBlockSize);
-  if (size == 0) return false;
-  const auto* data = reinterpret_cast<const unsigned char*>(file.Window().data());
-  line_ends_ += CountLineEnds(data, size, after_cr_).line_ends;
-  after_cr_ = data[size - 1] == '\r';
-  line_open_ = data[size - 1] != '\n' && !after_cr_;
-  file.Consume(size);
-  return true;
 }
 
 }  // namespace verify

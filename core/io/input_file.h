@@ -1,6 +1,5 @@
 // How the stages read File A and File B: in large blocks through a window,
-// so that equal stretches pass whole instead of line by line. Lines are raw
-// code page 932 bytes; a line ends at CR LF, CR or LF.
+// so that equal stretches pass whole instead of line by line.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,7 +15,6 @@
 #include "core/io/block_reader.h"
 #include "core/io/file_error.h"
 #include "core/io/io.h"
-#include "core/text/cp932.h"
 
 namespace verify {
 
@@ -63,19 +61,6 @@ class InputWindow {
 
   // True when no byte is left.
   bool AtEnd() { return Fill(1) == 0; }
-  // The next line into `line`, without its line end. Throws Changed at the
-  // end: the line counts promised a line.
-  void ReadLine(std::string& line);
-
-  enum class Next { End, LineEnd, Char };
-  // What the window starts with; a character is read into `c`, not consumed.
-  Next Peek(cp932::Char& c);
-  // Consumes a line end at the window's start, if there is one.
-  bool ConsumeLineEnd();
-  // Consumes the rest of the current line, up to its line end.
-  void SkipToLineEnd();
-  // The number of lines from here to the end, without decoding; consumes them.
-  LineNumber CountRemainingLines();
 
   std::string_view Window() const {
     return {reinterpret_cast<const char*>(data_ + begin_), end_ - begin_};
@@ -176,25 +161,6 @@ class InputChunk final : public InputWindow {
 
  private:
   std::size_t Refill(std::size_t) override { return end_ - begin_; }
-};
-
-// Counts the lines of a file from where it stands, a block at a time, so
-// that a caller can do other work between blocks.
-class LineCounter {
- public:
-  // `within_line`: the file stands inside a line, which counts whether it
-  // ends or not.
-  explicit LineCounter(bool within_line) : line_open_(within_line) {}
-
-  // Counts and consumes the next block of `file`; false at its end.
-  bool CountBlock(InputWindow& file);
-  // The lines counted so far; a last line without a line end is a line all the same.
-  LineNumber lines() const { return line_ends_ + (line_open_ ? 1 : 0); }
-
- private:
-  LineNumber line_ends_ = 0;
-  bool after_cr_ = false;
-  bool line_open_;
 };
 
 }  // namespace verify

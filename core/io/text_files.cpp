@@ -51,12 +51,6 @@ OutputFile& TextFiles::Output(int number) {
   return *slot.output;
 }
 
-std::string TextFiles::ReadLine(int number) {
-  std::string line;
-  Input(number).ReadLine(line);
-  return line;
-}
-
 bool TextFiles::AtEnd(int number) { return Input(number).AtEnd(); }
 
 void TextFiles::WriteText(int number, std::string_view bytes) { Output(number).Write(bytes); }

@@ -35,7 +35,6 @@ class TextFiles {
   // permission bits are limited to `permitted`.
   void OpenReplacement(const std::string& path, int number, FileRole role, mode_t permitted);
 
-  std::string ReadLine(int number);
   bool AtEnd(int number);
   void WriteText(int number, std::string_view bytes);
 

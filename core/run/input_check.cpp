@@ -13,6 +13,7 @@
 #include "core/run/run_failure.h"
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
+#include "core/walk/line_reader.h"
 
 namespace verify {
 namespace {
@@ -158,12 +159,12 @@ void CheckLineCounts(Comparison& run) {
   InputFile& file_b = run.files.Input(TextFiles::kFileB);
   std::future<LineNumber> counting_b;
   try {
-    counting_b = std::async(std::launch::async, [&file_b] { return file_b.CountRemainingLines(); });
+    counting_b = std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
   } catch (const std::system_error&) {
     // No thread to be had: File B is counted here after File A.
   }
-  LineNumber lines_a = run.files.Input(TextFiles::kFileA).CountRemainingLines();
-  LineNumber lines_b = counting_b.valid() ? counting_b.get() : file_b.CountRemainingLines();
+  LineNumber lines_a = CountRemainingLines(run.files.Input(TextFiles::kFileA));
+  LineNumber lines_b = counting_b.valid() ? counting_b.get() : CountRemainingLines(file_b);
   // Counts of a file that changed while being counted say nothing.
   ExpectInputsReadAsRecorded(run);
   run.state.FileALines = lines_a;

@@ -13,6 +13,7 @@
 #include "core/kernels/same_layout.h"
 #include "core/run/comparison.h"
 #include "core/run/recorded_inputs.h"
+#include "core/walk/line_reader.h"
 #include "core/walk/pacer.h"
 
 namespace verify {
@@ -83,7 +84,7 @@ class Walk {
   }
 
  private:
-  using Next = InputWindow::Next;
+  using Next = NextInWindow;
 
   // Reads the rest of both files without pairing their lines, only counting
   // them: File B is to have a line for each of File A's, and no more, as
@@ -187,11 +188,11 @@ class Walk {
   // one of them ends.
   void StepAtDifference() {
     cp932::Char char_a, char_b;
-    Next next_a = a_.Peek(char_a);
-    Next next_b = b_.Peek(char_b);
+    Next next_a = Peek(a_, char_a);
+    Next next_b = Peek(b_, char_b);
     if (next_a != Next::Char && next_b != Next::Char) {
-      a_.ConsumeLineEnd();
-      b_.ConsumeLineEnd();
+      ConsumeLineEnd(a_);
+      ConsumeLineEnd(b_);
       if (!at_line_start_ || next_a == Next::LineEnd || next_b == Next::LineEnd) EndPair();
       at_line_start_ = true;
       return;
@@ -211,10 +212,10 @@ class Walk {
       PassFewDifferingChars();
     } else if (next_b == Next::Char) {  // File A's line has ended first
       visitor_.LengthsDiffer();
-      b_.SkipToLineEnd();
+      SkipToLineEnd(b_);
     } else if constexpr (Visitor::kLengthsOnly) {
       visitor_.LengthsDiffer();
-      a_.SkipToLineEnd();
+      SkipToLineEnd(a_);
     } else {  // every further character of File A's line differs
       visitor_.Chars(char_a, cp932::Char{});
       a_.Consume(char_a.size);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/kernels/char_count.h"
 #include "core/text/cp932.h"
 
 namespace verify::same_layout {

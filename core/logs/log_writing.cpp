@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/io/output_file.h"
+#include "core/kernels/char_count.h"
 #include "core/logs/log_encoding.h"
 #include "core/logs/log_header.h"
 #include "core/text/cp932.h"

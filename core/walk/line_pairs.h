@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/io/text_files.h"
+#include "core/kernels/char_count.h"
 #include "core/kernels/line_ends.h"
 #include "core/kernels/same_layout.h"
 #include "core/run/comparison.h"

@@ -1,6 +1,8 @@
 // Counting characters 64 bytes at a time, in all and up to a line end,
 // against stepping through them one by one, on random bytes of the kinds
 // that decide a character's length.
+#include "core/kernels/char_count.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/kernels/char_count.h"
+
 namespace verify {
 namespace {
 

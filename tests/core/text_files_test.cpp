@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/kernels/char_count.h"
 #include "core/walk/line_reader.h"
 #include "tests/support/temp_folder.h"
 

@@ -402,29 +402,30 @@ class ParallelEntries {
 
 }  // namespace
 
-void WriteColumnLog(Comparison& run, LogOutput& out) {
+void WriteColumnLog(const LogInputs& inputs, LogOutput& out) {
   LogLines log(out);
-  log.Append(LogHeader(run.state.FileAPath, run.state.FileBPath));
+  log.Append(LogHeader(inputs.file_a_name, inputs.file_b_name));
   ColumnLogEntries entries(log);
-  WalkInputs(run, entries);
+  WalkLinePairs(inputs.a, inputs.b, entries, inputs.pacer);
   log.Append("\r\n");
   log.Finish();
 }
 
-void WriteDataLog(Comparison& run, LogOutput& out) {
+void WriteDataLog(const LogInputs& inputs, LogOutput& out) {
   LogLines log(out);
-  if (run.state.DataMatch) {
-    log.Append(cp932::Encode(texts::kNoDifferences));
-  } else {
-    log.Append(LogHeader(run.state.FileAPath, run.state.FileBPath));
-    log.Append("\r\n");
-    ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
-      ParallelEntries entries(log, run.state.CaseLines);
-      ParallelWalk<ParallelEntries>(entries).Run(a, b, pacer);
-      // Lines longer than a window, and a last line without a line end.
-      WalkLinePairs(a, b, entries.here(), pacer);
-    });
-  }
+  log.Append(LogHeader(inputs.file_a_name, inputs.file_b_name));
+  log.Append("\r\n");
+  ParallelEntries entries(log, inputs.case_lines);
+  ParallelWalk<ParallelEntries>(entries).Run(inputs.a, inputs.b, inputs.pacer);
+  // Lines longer than a window, and a last line without a line end.
+  WalkLinePairs(inputs.a, inputs.b, entries.here(), inputs.pacer);
+  log.Append("\r\n");
+  log.Finish();
+}
+
+void WriteNoDifferenceLog(LogOutput& out) {
+  LogLines log(out);
+  log.Append(cp932::Encode(texts::kNoDifferences));
   log.Append("\r\n");
   log.Finish();
 }

@@ -2,11 +2,13 @@
 // again, so that no log is ever held or kept aside while a check runs.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/io/aligned_buffer.h"
+#include "core/io/input_file.h"
 #include "core/logs/log_encoding.h"
-#include "core/run/comparison.h"
+#include "core/walk/pacer.h"
 
 namespace verify {
 
@@ -24,13 +26,25 @@ class LogOutput {
   }
 };
 
+// What a log is made from: both inputs, open at their start, the pacer of
+// their reading, the names that head the log and the lines per case.
+struct LogInputs {
+  InputFile& a;
+  InputFile& b;
+  Pacer& pacer;
+  const std::string& file_a_name;  // as the operator gave them
+  const std::string& file_b_name;
+  int case_lines;
+};
+
 // The saved column-count log: the header, one line for each line pair of
 // unequal length, one more line end.
-void WriteColumnLog(Comparison& run, LogOutput& out);
+void WriteColumnLog(const LogInputs& inputs, LogOutput& out);
 
-// The saved data log: when nothing differed, the one sentence; otherwise the
-// header, an empty line, one entry for each differing character, one more
-// line end.
-void WriteDataLog(Comparison& run, LogOutput& out);
+// The saved data log where some character differs: the header, an empty
+// line, one entry for each differing character, one more line end.
+void WriteDataLog(const LogInputs& inputs, LogOutput& out);
+// The saved data log where nothing differed: the one sentence.
+void WriteNoDifferenceLog(LogOutput& out);
 
 }  // namespace verify

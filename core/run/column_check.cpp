@@ -3,6 +3,8 @@
 #include "core/run/comparison.h"
 #include "core/run/log_saving.h"
 #include "core/run/run_failure.h"
+#include "core/run/run_inputs.h"
+#include "core/run/run_logs.h"
 #include "core/text/texts.h"
 #include "core/walk/line_pairs.h"
 

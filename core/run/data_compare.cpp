@@ -3,6 +3,7 @@
 #include "core/run/comparison.h"
 #include "core/run/marked_copy_path.h"
 #include "core/run/run_failure.h"
+#include "core/run/run_inputs.h"
 #include "core/walk/line_pairs.h"
 #include "core/walk/marked_copy.h"
 #include "core/walk/parallel_walk.h"

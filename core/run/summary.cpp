@@ -2,6 +2,7 @@
 
 #include "core/run/comparison.h"
 #include "core/run/log_saving.h"
+#include "core/run/run_logs.h"
 #include "core/text/texts.h"
 
 namespace verify {

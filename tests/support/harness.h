@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/logs/log_writing.h"
 #include "core/run/comparison.h"
 #include "core/run/recorded_inputs.h"
+#include "core/run/run_logs.h"
 #include "tests/support/fake_services.h"
 
 namespace verify::testing {

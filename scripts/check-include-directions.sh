@@ -16,7 +16,7 @@ core/kernels        core/text
 core/io
 core/text
 core/platform
-screens/forms       screens/platform core/run core/platform core/text core/io
+screens/forms       screens/platform core/run core/platform core/text
 screens/platform    core/platform core/text
 batch               core
 app                 batch screens core

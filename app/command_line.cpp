@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <QCommandLineOption>
 #include <QStringDecoder>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "qt_text.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "screens/platform/qt_text.h"
 
 namespace verify {
 namespace {

@@ -6,15 +6,15 @@
 #include <exception>
 #include <new>
 
-#include "app_icon.h"
-#include "command_line.h"
-#include "program.h"
-#include "program_end.h"
-#include "qt_file_dialogs.h"
-#include "qt_japanese.h"
-#include "qt_message_boxes.h"
-#include "qt_text.h"
-#include "texts.h"
+#include "app/command_line.h"
+#include "core/text/texts.h"
+#include "screens/forms/program.h"
+#include "screens/platform/app_icon.h"
+#include "screens/platform/program_end.h"
+#include "screens/platform/qt_file_dialogs.h"
+#include "screens/platform/qt_japanese.h"
+#include "screens/platform/qt_message_boxes.h"
+#include "screens/platform/qt_text.h"
 
 namespace {
 

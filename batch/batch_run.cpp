@@ -1,12 +1,12 @@
-#include "batch_run.h"
+#include "batch/batch_run.h"
 
 #include <csignal>
 
-#include "batch_services.h"
-#include "comparison.h"
-#include "log_target.h"
-#include "run_files.h"
-#include "texts.h"
+#include "batch/batch_services.h"
+#include "batch/log_target.h"
+#include "core/run/comparison.h"
+#include "core/run/run_files.h"
+#include "core/text/texts.h"
 
 namespace verify {
 namespace {

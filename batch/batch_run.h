@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "log_encoding.h"
+#include "core/logs/log_encoding.h"
 
 namespace verify {
 

@@ -1,8 +1,8 @@
-#include "batch_services.h"
+#include "batch/batch_services.h"
 
 #include <cstdlib>
 
-#include "texts.h"
+#include "core/text/texts.h"
 
 namespace verify {
 namespace {

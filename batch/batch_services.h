@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "comparison.h"
-#include "log_encoding.h"
-#include "screenless_services.h"
+#include "core/logs/log_encoding.h"
+#include "core/platform/screenless_services.h"
+#include "core/run/comparison.h"
 
 namespace verify {
 

@@ -1,15 +1,15 @@
-#include "log_target.h"
+#include "batch/log_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "failure_cause.h"
-#include "io.h"
-#include "output_file.h"
-#include "paths.h"
-#include "texts.h"
+#include "core/io/io.h"
+#include "core/io/output_file.h"
+#include "core/io/paths.h"
+#include "core/run/failure_cause.h"
+#include "core/text/texts.h"
 
 namespace verify {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "comparison.h"
-#include "quiet_services.h"
-#include "recorded_inputs.h"
-#include "texts.h"
+#include "core/run/comparison.h"
+#include "core/run/recorded_inputs.h"
+#include "core/text/texts.h"
+#include "tests/support/quiet_services.h"
 
 namespace {
 

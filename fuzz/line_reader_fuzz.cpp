@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "comparison.h"
-#include "line_pairs.h"
-#include "quiet_services.h"
-#include "recorded_inputs.h"
-#include "split_lines.h"
+#include "core/run/comparison.h"
+#include "core/run/recorded_inputs.h"
+#include "core/walk/line_pairs.h"
+#include "core/walk/line_reader.h"
+#include "tests/support/quiet_services.h"
+#include "tests/support/split_lines.h"
 
 namespace {
 
@@ -99,13 +100,13 @@ void CheckReadings(const std::string& a, const std::string& path_a, const std::s
   InputFile by_line(SystemIo(), path_a, FileRole::FileA);
   std::vector<std::string> read;
   for (std::string line; !by_line.AtEnd();) {
-    by_line.ReadLine(line);
+    ReadLine(by_line, line);
     read.push_back(line);
   }
   if (read != expected) Fail("ReadLine");
 
   InputFile counted(SystemIo(), path_a, FileRole::FileA);
-  if (counted.CountRemainingLines() != static_cast<LineNumber>(expected.size())) {
+  if (CountRemainingLines(counted) != static_cast<LineNumber>(expected.size())) {
     Fail("CountRemainingLines");
   }
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <set>
 
-#include "cp932.h"
-#include "run_process.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

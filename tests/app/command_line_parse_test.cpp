@@ -1,9 +1,9 @@
 // The command line read into what the program is to do.
 #include <gtest/gtest.h>
 
-#include "command_line.h"
-#include "qt_text.h"
-#include "texts.h"
+#include "app/command_line.h"
+#include "core/text/texts.h"
+#include "screens/platform/qt_text.h"
 
 namespace verify {
 namespace {

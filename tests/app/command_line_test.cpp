@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "run_process.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "large_pair.h"
-#include "run_process.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/support/large_pair.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -1,6 +1,8 @@
 // Counting characters 64 bytes at a time, in all and up to a line end,
 // against stepping through them one by one, on random bytes of the kinds
 // that decide a character's length.
+#include "core/kernels/char_count.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cp932.h"
+#include "core/text/cp932.h"
 
 namespace verify {
 namespace {

@@ -1,12 +1,12 @@
 // The cause that a message's second line gives, for each failure the
 // operator can meet.
-#include "failure_cause.h"
+#include "core/run/failure_cause.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "texts.h"
+#include "core/text/texts.h"
 
 namespace verify {
 namespace {

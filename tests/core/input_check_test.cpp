@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "case_lines.h"
-#include "harness.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/run/case_lines.h"
+#include "core/text/texts.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -1,6 +1,6 @@
 // The vector scans of line ends against a plain byte-by-byte reading, on
 // random bytes of every length around the sixteen-byte steps.
-#include "line_ends.h"
+#include "core/kernels/line_ends.h"
 
 #include <gtest/gtest.h>
 

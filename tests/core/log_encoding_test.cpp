@@ -1,5 +1,5 @@
 // The encoding layer of a saved log, fed in pieces split anywhere.
-#include "log_encoding.h"
+#include "core/logs/log_encoding.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <random>
 
-#include "cp932.h"
+#include "core/text/cp932.h"
 
 namespace verify {
 namespace {

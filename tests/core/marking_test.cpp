@@ -1,6 +1,6 @@
 // The marked copy's bytes for paired characters, by every way this processor
 // runs, against writing one character after another.
-#include "marking.h"
+#include "core/kernels/marking.h"
 
 #include <gtest/gtest.h>
 

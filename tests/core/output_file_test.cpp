@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "core/io/output_file.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "pass_through_io.h"
-#include "temp_folder.h"
+#include "tests/support/pass_through_io.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

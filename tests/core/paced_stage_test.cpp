@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "harness.h"
-#include "large_pair.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/support/harness.h"
+#include "tests/support/large_pair.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

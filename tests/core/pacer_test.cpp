@@ -1,10 +1,10 @@
 // The pacing of a long stage, driven by the scripted platform's hand clock.
-#include "pacer.h"
+#include "core/walk/pacer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fake_services.h"
+#include "tests/support/fake_services.h"
 
 namespace verify {
 namespace {

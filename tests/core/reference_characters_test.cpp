@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cp932.h"
-#include "reference_compare.h"
+#include "core/text/cp932.h"
+#include "tests/support/reference_compare.h"
 
 namespace verify {
 namespace {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <random>
 
-#include "harness.h"
-#include "random_pairs.h"
-#include "reference_compare.h"
-#include "temp_folder.h"
+#include "core/text/cp932.h"
+#include "tests/support/harness.h"
+#include "tests/support/random_pairs.h"
+#include "tests/support/reference_compare.h"
+#include "tests/support/split_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

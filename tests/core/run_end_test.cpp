@@ -9,10 +9,10 @@
 #include <iterator>
 #include <thread>
 
-#include "harness.h"
-#include "large_pair.h"
-#include "parallel_walk.h"
-#include "temp_folder.h"
+#include "tests/support/harness.h"
+#include "tests/support/large_pair.h"
+#include "core/walk/parallel_walk.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

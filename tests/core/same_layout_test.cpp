@@ -1,12 +1,14 @@
 // Finding where both files lay characters out alike, 64 bytes at a time,
 // against stepping through the characters one by one.
-#include "same_layout.h"
+#include "core/kernels/same_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "core/kernels/char_count.h"
 
 namespace verify {
 namespace {

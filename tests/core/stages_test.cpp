@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "cp932.h"
-#include "harness.h"
-#include "log_encoding.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/logs/log_encoding.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

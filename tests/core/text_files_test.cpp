@@ -1,4 +1,4 @@
-#include "text_files.h"
+#include "core/io/text_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "temp_folder.h"
+#include "core/kernels/char_count.h"
+#include "core/walk/line_reader.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {
@@ -16,9 +18,15 @@ using ::testing::ElementsAreArray;
 using testing::ReadFile;
 using testing::TempFolder;
 
+std::string NextLine(TextFiles& files, int number) {
+  std::string line;
+  ReadLine(files.Input(number), line);
+  return line;
+}
+
 std::vector<std::string> ReadAllLines(TextFiles& files, int number) {
   std::vector<std::string> lines;
-  while (!files.AtEnd(number)) lines.push_back(files.ReadLine(number));
+  while (!files.AtEnd(number)) lines.push_back(NextLine(files, number));
   return lines;
 }
 
@@ -40,10 +48,10 @@ TEST_P(LineEnds, ReadLineAndCountAgree) {
   files.OpenInput(path, 1);
   EXPECT_THAT(ReadAllLines(files, 1), ElementsAreArray(GetParam().lines));
   EXPECT_TRUE(files.AtEnd(1));
-  EXPECT_THROW(files.ReadLine(1), FileError);
+  EXPECT_THROW(NextLine(files, 1), FileError);
 
   files.OpenInput(path, 2);
-  EXPECT_EQ(files.Input(2).CountRemainingLines(), static_cast<LineNumber>(GetParam().lines.size()));
+  EXPECT_EQ(CountRemainingLines(files.Input(2)), static_cast<LineNumber>(GetParam().lines.size()));
   files.CloseAll();
   EXPECT_FALSE(files.AnyOpen());
 }
@@ -71,7 +79,7 @@ TEST(TextFiles, LinesCrossingBlocksReadWhole) {
   files.OpenInput(path, 1);
   EXPECT_THAT(ReadAllLines(files, 1), ElementsAreArray({first, long_line, std::string("z")}));
   files.OpenInput(path, 2);
-  EXPECT_EQ(files.Input(2).CountRemainingLines(), 3);
+  EXPECT_EQ(CountRemainingLines(files.Input(2)), 3);
 }
 
 TEST(TextFiles, PeekSplitsTwoByteCharacters) {
@@ -82,12 +90,12 @@ TEST(TextFiles, PeekSplitsTwoByteCharacters) {
   files.OpenInput(path, 1);
   InputFile& file = files.Input(1);
   std::vector<std::string> chars;
-  for (cp932::Char c; file.Peek(c) == InputFile::Next::Char; file.Consume(c.size)) {
+  for (cp932::Char c; Peek(file, c) == NextInWindow::Char; file.Consume(c.size)) {
     chars.emplace_back(c.view());
   }
   EXPECT_THAT(chars, ElementsAreArray({"\x82\xa0", "\x88\x9f", "\x81\x40", "\x81", " ", "\xb1"}));
-  EXPECT_TRUE(file.ConsumeLineEnd());
-  EXPECT_EQ(files.ReadLine(1), "next");
+  EXPECT_TRUE(ConsumeLineEnd(file));
+  EXPECT_EQ(NextLine(files, 1), "next");
   EXPECT_EQ(cp932::CountChars("\x82\xa0\x88\x9f\x81\x40"), 3u);
 }
 
@@ -97,7 +105,7 @@ TEST(TextFiles, UndecodableBytesRoundTrip) {
   std::string path = folder.Write("a.txt", bytes + "\r\n");
   TextFiles files;
   files.OpenInput(path, 1);
-  std::string line = files.ReadLine(1);
+  std::string line = NextLine(files, 1);
   files.OpenReplacement(folder / "out.txt", 3, FileRole::MarkedCopy, 0666);
   files.WriteText(3, line + "\r\n");
   files.CloseFile(3);
@@ -194,15 +202,15 @@ TEST(TextFiles, FileNumbers) {
   EXPECT_THROW(files.OpenReplacement(folder / "x.txt", 1, FileRole::Log, 0666), std::logic_error);
   EXPECT_THROW(files.OpenInput(path, TextFiles::kOutput), std::logic_error);  // not for inputs
   files.OpenInput(path, 2);
-  EXPECT_EQ(files.ReadLine(1), "1");
-  EXPECT_EQ(files.ReadLine(2), "1");  // independent of number 1
-  EXPECT_EQ(files.ReadLine(1), "2");
+  EXPECT_EQ(NextLine(files, 1), "1");
+  EXPECT_EQ(NextLine(files, 2), "1");  // independent of number 1
+  EXPECT_EQ(NextLine(files, 1), "2");
   files.CloseFile(1);
   files.OpenInput(path, 1);  // free again once closed
-  EXPECT_EQ(files.ReadLine(1), "1");
+  EXPECT_EQ(NextLine(files, 1), "1");
   files.CloseAll();
   files.CloseAll();  // nothing open: nothing happens
-  EXPECT_THROW(files.ReadLine(1), std::logic_error);
+  EXPECT_THROW(NextLine(files, 1), std::logic_error);
 }
 
 TEST(TextFiles, OnlyRegularFilesOpenForReading) {

@@ -13,11 +13,11 @@
 #include <functional>
 #include <map>
 
-#include "cp932.h"
-#include "harness.h"
-#include "pass_through_io.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/support/harness.h"
+#include "tests/support/pass_through_io.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -9,11 +9,11 @@
 #include <map>
 #include <ostream>
 
-#include "cp932.h"
-#include "faulty_io.h"
-#include "harness.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/robustness/faulty_io.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -1,4 +1,4 @@
-#include "faulty_io.h"
+#include "tests/robustness/faulty_io.h"
 
 #include <fcntl.h>
 

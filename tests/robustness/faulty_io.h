@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pass_through_io.h"
+#include "tests/support/pass_through_io.h"
 
 namespace verify::testing {
 

@@ -15,10 +15,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "cp932.h"
-#include "harness.h"
-#include "temp_folder.h"
-#include "texts.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 
-#include "faulty_io.h"
-#include "temp_folder.h"
-#include "text_files.h"
+#include "core/io/text_files.h"
+#include "tests/robustness/faulty_io.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 
-#include "screen_run.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

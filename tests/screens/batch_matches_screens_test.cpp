@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "random_pairs.h"
-#include "run_process.h"
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/screens/screen_run.h"
+#include "tests/support/random_pairs.h"
+#include "tests/support/run_process.h"
 
 namespace verify {
 namespace {

@@ -2,8 +2,8 @@
 // every screen's frame.
 #include <gtest/gtest.h>
 
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -1,11 +1,11 @@
-#include "center_form.h"
+#include "screens/forms/center_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QScreen>
 
-#include "screen_frame.h"
-#include "screen_run.h"
+#include "screens/forms/screen_frame.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -1,10 +1,10 @@
-#include "dialog_host.h"
+#include "screens/platform/dialog_host.h"
 
 #include <gtest/gtest.h>
 
-#include "name_filters.h"
-#include "scripted_platform.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "screens/platform/name_filters.h"
+#include "tests/screens/scripted_platform.h"
 
 namespace verify {
 namespace {

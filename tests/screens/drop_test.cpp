@@ -7,9 +7,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "qt_text.h"
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "screens/platform/qt_text.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <limits>
 
-#include "screen_run.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -21,10 +21,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "name_filters.h"
-#include "qt_file_dialogs.h"
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "screens/platform/name_filters.h"
+#include "screens/platform/qt_file_dialogs.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

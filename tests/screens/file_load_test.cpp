@@ -3,8 +3,8 @@
 
 #include <QDir>
 
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "screen_run.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

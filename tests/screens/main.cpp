@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "qt_japanese.h"
-#include "temp_folder.h"
+#include "screens/platform/qt_japanese.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

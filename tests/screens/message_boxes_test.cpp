@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "qt_message_boxes.h"
+#include "screens/platform/qt_message_boxes.h"
 
 namespace verify {
 namespace {

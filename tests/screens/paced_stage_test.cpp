@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "large_pair.h"
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/texts.h"
+#include "tests/screens/screen_run.h"
+#include "tests/support/large_pair.h"
 
 namespace verify {
 namespace {

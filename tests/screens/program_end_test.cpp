@@ -1,4 +1,4 @@
-#include "program_end.h"
+#include "screens/platform/program_end.h"
 
 #include <gtest/gtest.h>
 

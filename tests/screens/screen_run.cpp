@@ -1,4 +1,4 @@
-#include "screen_run.h"
+#include "tests/screens/screen_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "screen_frame.h"
+#include "screens/forms/screen_frame.h"
 
 namespace verify::testing {
 

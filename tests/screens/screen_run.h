@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "program.h"
-#include "qt_text.h"
-#include "screen_frame.h"
-#include "scripted_platform.h"
-#include "temp_folder.h"
+#include "screens/forms/program.h"
+#include "screens/forms/screen_frame.h"
+#include "screens/platform/qt_text.h"
+#include "tests/screens/scripted_platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify::testing {
 

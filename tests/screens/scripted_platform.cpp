@@ -1,4 +1,4 @@
-#include "scripted_platform.h"
+#include "tests/screens/scripted_platform.h"
 
 #include <gtest/gtest.h>
 

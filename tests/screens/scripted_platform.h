@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "file_dialogs.h"
-#include "message_boxes.h"
-#include "program_end.h"
-#include "program_ended.h"
+#include "screens/platform/file_dialogs.h"
+#include "screens/platform/message_boxes.h"
+#include "screens/platform/program_end.h"
+#include "tests/support/program_ended.h"
 
 namespace verify::testing {
 

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include "busy_pointer.h"
-#include "qt_services.h"
-#include "screen_frame.h"
-#include "screen_run.h"
+#include "screens/forms/qt_services.h"
+#include "screens/forms/screen_frame.h"
+#include "screens/platform/busy_pointer.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-#include "cp932.h"
-#include "screen_run.h"
-#include "texts.h"
+#include "core/text/cp932.h"
+#include "core/text/texts.h"
+#include "tests/screens/screen_run.h"
 
 namespace verify {
 namespace {

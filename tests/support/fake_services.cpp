@@ -1,4 +1,4 @@
-#include "fake_services.h"
+#include "tests/support/fake_services.h"
 
 #include <stdexcept>
 

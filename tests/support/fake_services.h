@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "program_ended.h"
-#include "services.h"
+#include "core/platform/services.h"
+#include "tests/support/program_ended.h"
 
 namespace verify::testing {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "comparison.h"
-#include "fake_services.h"
-#include "log_writing.h"
-#include "recorded_inputs.h"
+#include "core/run/comparison.h"
+#include "core/run/recorded_inputs.h"
+#include "core/run/run_logs.h"
+#include "tests/support/fake_services.h"
 
 namespace verify::testing {
 

@@ -2,7 +2,7 @@
 // which override only the calls they change.
 #pragma once
 
-#include "io.h"
+#include "core/io/io.h"
 
 namespace verify::testing {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program_ended.h"
-#include "screenless_services.h"
+#include "core/platform/screenless_services.h"
+#include "tests/support/program_ended.h"
 
 namespace verify::testing {
 

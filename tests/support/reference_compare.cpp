@@ -1,11 +1,11 @@
-#include "reference_compare.h"
+#include "tests/support/reference_compare.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-#include "split_lines.h"
+#include "tests/support/split_lines.h"
 
 namespace verify::testing::reference {
 namespace {

@@ -1,4 +1,4 @@
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace verify::testing {
 

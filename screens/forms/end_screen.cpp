@@ -1,0 +1,103 @@
+#include "screens/forms/end_screen.h"
+
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/texts.h"
+#include "screens/forms/screen_fonts.h"
+#include "screens/platform/qt_text.h"
+
+namespace verify {
+namespace {
+
+// Read-only but selectable, wrapped at its width; a longer summary scrolls by
+// keyboard or wheel, as the box has no scroll bars.
+QPlainTextEdit* MakeSummaryBox(QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setReadOnly(true);
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setFocusPolicy(Qt::StrongFocus);
+  box->setTabChangesFocus(true);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setFrameShape(QFrame::NoFrame);
+  box->setFont(ScreenFont(9.75));
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, QColor(192, 192, 192));
+  box->setPalette(palette);
+  return box;
+}
+
+// The height at which `box` shows its whole text, wrapped as the box wraps it.
+int HeightToShowAll(const QPlainTextEdit& box) {
+  const QTextDocument& document = *box.document();
+  const qreal margin = document.documentMargin();
+  const qreal width = box.width() - 2 * box.frameWidth() - 2 * margin - box.cursorWidth();
+  qreal height = 2 * margin;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextLayout layout(block.text(), box.font());
+    layout.setTextOption(document.defaultTextOption());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(width);
+      height += line.height();
+    }
+    layout.endLayout();
+  }
+  // The box counts a text as fitting only with a pixel to spare.
+  return static_cast<int>(std::ceil(height)) + 1 + 2 * box.frameWidth();
+}
+
+}  // namespace
+
+EndScreen::EndScreen(Comparison& run)
+    : ScreenFrame(run, "frmEnd", texts::kEndCaption, {5490, 2025}) {
+  summary_ = MakeSummaryBox(this);
+  Place(*summary_, "txtEnd", {240, 120, 4935, 1215});
+  QPushButton* yes = AddButton("cmdYes", texts::kYes, {480, 1440, 1455, 375});
+  QPushButton* no = AddButton("cmdNo", texts::kNo, {3360, 1440, 1455, 375});
+  SetFocusOrder({yes, no, summary_});
+  designed_ = {size(), summary_->height(), yes->y()};
+  buttons_ = {yes, no};
+
+  connect(yes, &QPushButton::clicked, this, [this] { SaveAndClose(); });
+  connect(no, &QPushButton::clicked, this, [this] { CloseWithoutSaving(); });
+}
+
+void EndScreen::Load() {
+  ComposeSummary(run_);
+  summary_->setPlainText(DisplayText(run_.state.EndText));
+  FitSummary();
+  ScreenFrame::Load();
+}
+
+void EndScreen::FitSummary() {
+  const int extra = std::max(0, HeightToShowAll(*summary_) - designed_.summary_height);
+  summary_->resize(summary_->width(), designed_.summary_height + extra);
+  for (QPushButton* button : buttons_) button->move(button->x(), designed_.buttons_top + extra);
+  setFixedSize(designed_.client.width(), designed_.client.height() + extra);
+}
+
+void EndScreen::SaveAndClose() {
+  SaveDiffLog(run_);
+  Services& ui = run_.services;
+  ui.LoadScreen(Screen::frmEnd3);
+  ui.ShowScreen(Screen::frmEnd3);
+  ui.UnloadScreen(Screen::frmEnd);
+}
+
+void EndScreen::CloseWithoutSaving() {
+  Services& ui = run_.services;
+  ui.LoadScreen(Screen::frmEnd3);
+  ui.ShowScreen(Screen::frmEnd3);
+  ui.HideScreen(Screen::frmEnd);
+}
+
+}  // namespace verify

@@ -1,9 +1,0 @@
-#include "program_end.h"
-
-#include <cstdlib>
-
-namespace verify {
-
-void ExitProcess::End() { std::exit(EXIT_SUCCESS); }
-
-}  // namespace verify

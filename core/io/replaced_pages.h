@@ -3,8 +3,8 @@
 // file: the new pages then take the memory just freed instead of other
 // files', the inputs' among them. On a virtual machine that hands idle
 // memory back to its host, memory left free for a moment is slow to fill
-// again: a new 1 GB marked copy took four times as long, and dropping the
-// whole old file at once still left it free long enough now and then.
+// again, and dropping the whole old file at once still left it free long
+// enough now and then (docs/performance.md).
 #pragma once
 
 #include <sys/stat.h>

@@ -39,8 +39,8 @@ bool DifferOften(std::string_view window_a, std::string_view window_b) {
   // Often: eight lines that differ within the first 16 KiB of File A's. Line
   // ends of other kinds count only where the walk passes them one line at a
   // time; where it passes the lines after them many at once, they are walked
-  // here as fast as equal lines, and handing them out was slower (crlf_lf's
-  // data comparison 0.34 s against 0.22 s at 256 MB).
+  // here as fast as equal lines, and handing them out was slower
+  // (docs/performance.md).
   constexpr int kDifferingLines = 8;
   constexpr std::size_t kWithin = 16u << 10;
   const bool line_ends_count = !FindsLinesSameButForLineEnds();

@@ -14,35 +14,10 @@
 #include "core/io/aligned_buffer.h"
 #include "core/io/block_reader.h"
 #include "core/io/file_error.h"
+#include "core/io/file_snapshot.h"
 #include "core/io/io.h"
 
 namespace verify {
-
-using LineNumber = std::int64_t;  // counts lines, from 1
-using Column = std::int64_t;      // counts characters of a line, from 1
-
-// Which file a path names, to tell two names of one file apart.
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> IdentityOf(Io& io, const std::string& path);
-
-// What a file was when it was looked at: any change of its content changes
-// its size or its modification time, and its change time too, which unlike
-// the modification time its owner cannot put back; a file put in its place
-// changes its identity.
-struct FileSnapshot {
-  FileIdentity identity{};
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-  mode_t mode = 0;  // permission bits, for the files derived from it
-
-  static FileSnapshot Of(const struct stat& info);
-  bool SameFileAndContent(const FileSnapshot& other) const;
-};
 
 // Bytes of a file seen through a window: the part read and not consumed
 // yet, which Fill extends where more is to come.

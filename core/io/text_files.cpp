@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "core/io/background_closes.h"
+#include "core/io/input_file.h"
+#include "core/io/output_file.h"
+
 namespace verify {
 
 namespace {
@@ -12,6 +16,14 @@ namespace {
 }
 
 }  // namespace
+
+TextFiles::TextFiles(Io& io) : io_(io), closes_(std::make_unique<BackgroundCloses>()) {}
+
+TextFiles::~TextFiles() = default;
+
+TextFiles::Slot::~Slot() = default;
+
+void TextFiles::JoinBackgroundCloses() noexcept { closes_->Join(); }
 
 TextFiles::Slot& TextFiles::SlotOf(int number) {
   if (number < 1 || number > static_cast<int>(slots_.size())) NotOpen(number);
@@ -36,7 +48,7 @@ void TextFiles::OpenInput(const std::string& path, int number) {
 void TextFiles::OpenReplacement(const std::string& path, int number, FileRole role,
                                 mode_t permitted) {
   Slot& slot = FreeSlot(number);
-  slot.output = std::make_unique<OutputFile>(io_, path, role, permitted, closes_);
+  slot.output = std::make_unique<OutputFile>(io_, path, role, permitted, *closes_);
 }
 
 InputFile& TextFiles::Input(int number) {

@@ -10,13 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/io/background_closes.h"
 #include "core/io/file_error.h"
-#include "core/io/input_file.h"
 #include "core/io/io.h"
-#include "core/io/output_file.h"
 
 namespace verify {
+
+// Declared only, so that what holds the run's files (and every screen with
+// it) does not take in the files' threads and buffers.
+class BackgroundCloses;
+class InputFile;
+class OutputFile;
 
 // The files of a run, by number 1 to 4.
 class TextFiles {
@@ -26,7 +29,10 @@ class TextFiles {
   static constexpr int kOutput = 3;  // the marked copy or the column-count log
   static constexpr int kDataLog = 4;
 
-  explicit TextFiles(Io& io = SystemIo()) : io_(io) {}
+  explicit TextFiles(Io& io = SystemIo());
+  ~TextFiles();
+  TextFiles(const TextFiles&) = delete;
+  TextFiles& operator=(const TextFiles&) = delete;
 
   Io& io() { return io_; }
 
@@ -45,7 +51,7 @@ class TextFiles {
   void CloseAll() noexcept;
   // Waits until the files that outputs replaced are let go (see
   // BackgroundCloses), for the end of a run.
-  void JoinBackgroundCloses() noexcept { closes_.Join(); }
+  void JoinBackgroundCloses() noexcept;
   bool IsOpen(int number) const;
   bool AnyOpen() const;
 
@@ -56,12 +62,13 @@ class TextFiles {
   struct Slot {
     std::unique_ptr<InputFile> input;
     std::unique_ptr<OutputFile> output;
+    ~Slot();
   };
   Slot& FreeSlot(int number);
   Slot& SlotOf(int number);
 
   Io& io_;
-  BackgroundCloses closes_;  // before the outputs, which use it
+  std::unique_ptr<BackgroundCloses> closes_;  // before the outputs, which use it
   std::array<Slot, 4> slots_;
 };
 

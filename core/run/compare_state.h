@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "core/io/input_file.h"
+#include "core/io/file_snapshot.h"
+#include "core/text/positions.h"
 
 namespace verify {
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/io/output_file.h"
 #include "core/run/byte_order_mark.h"
 #include "core/run/case_lines.h"
 #include "core/run/comparison.h"

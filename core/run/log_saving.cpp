@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/io/output_file.h"
 #include "core/io/paths.h"
 #include "core/run/failure_cause.h"
 #include "core/run/run_failure.h"

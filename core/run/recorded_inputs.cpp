@@ -1,5 +1,7 @@
 #include "core/run/recorded_inputs.h"
 
+#include "core/io/input_file.h"
+
 namespace verify {
 namespace {
 

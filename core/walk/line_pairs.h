@@ -13,6 +13,7 @@
 #include "core/kernels/char_count.h"
 #include "core/kernels/line_ends.h"
 #include "core/kernels/same_layout.h"
+#include "core/text/positions.h"
 #include "core/walk/line_reader.h"
 #include "core/walk/pacer.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/io/input_file.h"
 #include "core/text/cp932.h"
+#include "core/text/positions.h"
 
 namespace verify {
 

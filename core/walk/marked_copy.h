@@ -14,6 +14,7 @@
 #include "core/kernels/marking.h"
 #include "core/kernels/same_layout.h"
 #include "core/text/cp932.h"
+#include "core/text/positions.h"
 
 namespace verify {
 

@@ -13,33 +13,11 @@
 #include "core/kernels/char_count.h"
 #include "core/kernels/line_ends.h"
 #include "core/kernels/same_layout.h"
+#include "core/walk/line_pair_visitor.h"
 #include "core/walk/line_reader.h"
 #include "core/walk/pacer.h"
 
 namespace verify {
-
-// A visitor of the walk has:
-//   static constexpr bool kLengthsOnly;  // true: only the lengths of lines matter
-//   void Equal(std::string_view a);      // bytes of File A that File B has too, from
-//                                        // here on; they end at a character boundary
-//                                        // and hold whole line ends only
-//   void Chars(const cp932::Char& a, const cp932::Char& b);
-//                                        // one column whose bytes differ; `b` is empty
-//                                        // where File B's line has ended (never called
-//                                        // when kLengthsOnly)
-//   void Paired(const same_layout::Chars& chars);
-//                                        // columns of both files paired one for one,
-//                                        // some of which differ (never called when
-//                                        // kLengthsOnly)
-//   void LengthsDiffer();                // once for a pair of lines of unequal length
-//                                        // (without kLengthsOnly only where File B's
-//                                        // line is the longer)
-//   void LineEnd();                      // a line pair ends outside the bytes of Equal
-//   bool Settled() const;                // optional: true once nothing further can change
-//                                        // what the visitor makes of the walk; the
-//                                        // rest is then only read through
-// Each line ends either within Equal or with LineEnd, so that line numbers
-// can be counted from them.
 
 namespace line_pairs {
 
@@ -59,7 +37,7 @@ inline std::size_t LineEndSize(std::string_view bytes, std::size_t at) {
   return bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
 }
 
-template <typename Visitor>
+template <LinePairVisitor Visitor>
 class Walk {
  public:
   // Without a pacer for a part of the files that the caller paces.
@@ -172,15 +150,15 @@ class Walk {
       const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
       std::size_t stop = FindLineEnd(data, bytes.size());
       if (stop == bytes.size()) {
-        visitor_.Equal(bytes);
+        visitor_.Equal(EqualStretch(bytes));
         return;
       }
-      if (stop > 0) visitor_.Equal(bytes.substr(0, stop));
+      if (stop > 0) visitor_.Equal(EqualStretch(bytes.substr(0, stop)));
       bytes.remove_prefix(stop + LineEndSize(bytes, stop));
       EndPair();
       if (bytes.empty()) return;
     }
-    visitor_.Equal(bytes);
+    visitor_.Equal(EqualStretch(bytes));
     at_line_start_ = bytes.back() == '\r' || bytes.back() == '\n';
   }
 
@@ -343,8 +321,8 @@ class Walk {
         if constexpr (!Visitor::kLengthsOnly) {
           std::uint64_t part = same_layout::Below(to - from);
           std::uint64_t starts = block.starts >> from & part;
-          visitor_.Paired({a + from, b + from, to - from, to - from, starts, starts,
-                           block.differing >> from & part});
+          visitor_.Paired(PairedColumns({a + from, b + from, to - from, to - from, starts, starts,
+                                         block.differing >> from & part}));
         }
         touched_ = true;
         at_line_start_ = false;
@@ -386,7 +364,8 @@ class Walk {
       same_layout::Pairs pairs = same_layout::PairOff(a, b, left_a, left_b, trails_a, trails_b);
       std::size_t used_a = pairs.a_ends < 64 ? pairs.a_ends : end_a;
       std::size_t used_b = pairs.b_ends < 64 ? pairs.b_ends : end_b;
-      visitor_.Paired({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing});
+      visitor_.Paired(
+          PairedColumns({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing}));
       touched_ = true;
       at_line_start_ = false;
       at_a += used_a;
@@ -440,7 +419,7 @@ class Walk {
 // Walks both files, which stand at the start of a line, to the end of File
 // A, stepping `pacer` as it goes. Throws Changed when File B has no line
 // where File A has one.
-template <typename Visitor>
+template <LinePairVisitor Visitor>
 void WalkLinePairs(InputWindow& a, InputWindow& b, Visitor& visitor, Pacer& pacer) {
   line_pairs::Walk<Visitor>(a, b, visitor, &pacer).Run();
 }

@@ -324,8 +324,8 @@ class Walk {
   }
 
   // Where the layouts part, pairs off the characters of both lines in order,
-  // found with bit masks over 64 bytes of each file at once, up to a line end
-  // in either or near a window's end. True when it passed any.
+  // 64 bytes of each file at a time, up to a line end in either or near a
+  // window's end. True when it passed any.
   bool PassPaired() {
     const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
     const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());

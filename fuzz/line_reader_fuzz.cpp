@@ -39,7 +39,8 @@ class Rebuilt {
  public:
   static constexpr bool kLengthsOnly = kLengths;
 
-  void Equal(std::string_view a) {
+  void Equal(const EqualStretch& stretch) {
+    std::string_view a = stretch.a();
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (a[i] != '\r' && a[i] != '\n') {
         line_ += a[i];
@@ -50,9 +51,7 @@ class Rebuilt {
     }
   }
   void Chars(const cp932::Char& a, const cp932::Char&) { line_.append(a.view()); }
-  void Paired(const same_layout::Chars& chars) {
-    line_.append(reinterpret_cast<const char*>(chars.a), chars.size);
-  }
+  void Paired(const PairedColumns& columns) { line_.append(columns.a()); }
   void LengthsDiffer() { unequal.push_back(static_cast<LineNumber>(lines.size()) + 1); }
   void LineEnd() {
     lines.push_back(line_);

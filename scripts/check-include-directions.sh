@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # folder            the folders it may include
 readonly table='
 core/run            core/logs core/walk core/platform core/io core/text
-core/logs           core/walk core/kernels core/io core/text
+core/logs           core/walk core/io core/text
 core/walk           core/kernels core/io core/text core/platform
 core/kernels        core/text
 core/io
@@ -21,8 +21,6 @@ screens/platform    core/platform core/text
 batch               core
 app                 batch screens core
 '
-# core/logs -> core/kernels: the log's visitors count the characters and line
-# ends of the equal stretches that the walk hands them.
 
 declare -A may_include
 while read -r folder targets; do

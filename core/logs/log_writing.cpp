@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "core/io/output_file.h"
-#include "core/kernels/char_count.h"
 #include "core/logs/log_encoding.h"
 #include "core/logs/log_header.h"
 #include "core/text/cp932.h"
@@ -127,10 +125,7 @@ class ColumnLogEntries {
 
   explicit ColumnLogEntries(LogLines& log) : log_(log) {}
 
-  void Equal(std::string_view a) {
-    lines_done_ +=
-        CountLineEnds(reinterpret_cast<const unsigned char*>(a.data()), a.size()).line_ends;
-  }
+  void Equal(const EqualStretch& stretch) { lines_done_ += stretch.LineEnds(); }
   void LengthsDiffer() {
     char* at = LogLines::ToDigits(log_.EntryStart(), lines_done_ + 1);
     log_.EntryDone(LogLines::Put(at, entry_));
@@ -205,39 +200,23 @@ class DifferenceEntries {
   // Goes past `lines` whole lines that others wrote the entries of.
   void Skip(LineNumber lines) { lines_done_ += lines; }
 
-  void Equal(std::string_view a) {
-    const auto* data = reinterpret_cast<const unsigned char*>(a.data());
-    std::size_t line_start = AfterLastLineEnd(data, a.size());
-    if (line_start > 0) {
-      lines_done_ += CountLineEnds(data, line_start).line_ends;
+  void Equal(const EqualStretch& stretch) {
+    EqualStretch::Lines lines = stretch.CountLines();
+    if (lines.ends > 0) {
+      lines_done_ += lines.ends;
       column_ = 0;
     }
-    column_ += static_cast<Column>(cp932::CountChars(a.substr(line_start)));
+    column_ += lines.chars_after;
   }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     ++column_;
     if (!cp932::SameChar(a, b)) AppendEntry(column_, a, b);
   }
-  void Paired(const same_layout::Chars& chars) {
-    if (chars.Alike()) {
-      for (std::uint64_t bits = chars.differing; bits != 0; bits &= bits - 1) {
-        std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
-        Column column = column_ + std::popcount(chars.starts & same_layout::Below(at)) + 1;
-        AppendEntry(column, chars.CharA(at), chars.CharB(at));
-      }
-      column_ += std::popcount(chars.starts);
-      return;
+  void Paired(const PairedColumns& columns) {
+    for (const DifferingColumn& differing : columns) {
+      AppendEntry(column_ + differing.column, differing.a, differing.b);
     }
-    // Laid out otherwise: File B's character of each pair found in step.
-    std::uint64_t left_b = chars.starts_b;
-    for (std::uint64_t left = chars.starts; left != 0; left &= left - 1, left_b &= left_b - 1) {
-      std::size_t at = static_cast<std::size_t>(std::countr_zero(left));
-      ++column_;
-      if (chars.differing >> at & 1) {
-        AppendEntry(column_, chars.CharA(at),
-                    chars.CharB(static_cast<std::size_t>(std::countr_zero(left_b))));
-      }
-    }
+    column_ += columns.columns();
   }
   void LengthsDiffer() {}
   void LineEnd() {
@@ -383,8 +362,8 @@ class ParallelEntries {
     }
   }
   // Lines are passed on here only once every part handed out was taken.
-  void Equal(std::string_view a) {
-    here_.Equal(a);
+  void Equal(const EqualStretch& stretch) {
+    here_.Equal(stretch);
     lines_passed_ = here_.lines_done();
   }
   void WalkHere(InputWindow& a, InputWindow& b) {

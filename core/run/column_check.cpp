@@ -18,7 +18,7 @@ class LengthCheck {
  public:
   static constexpr bool kLengthsOnly = true;
 
-  void Equal(std::string_view) {}
+  void Equal(const EqualStretch&) {}
   void LengthsDiffer() { lengths_differ = true; }
   void LineEnd() {}
   bool Settled() const { return lengths_differ; }

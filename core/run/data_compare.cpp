@@ -39,7 +39,7 @@ class ParallelMarking {
     result.marked.HandTo(out_);
     differing_lines += result.differing_lines;
   }
-  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
+  void Equal(const EqualStretch& stretch) { WriteWithCrLf(out_, stretch.a()); }
   void WalkHere(InputWindow& a, InputWindow& b) { differing_lines += MarkLines(a, b, out_); }
 
   LineNumber differing_lines = 0;

@@ -6,41 +6,20 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/io/file_error.h"
 #include "core/io/input_file.h"
 #include "core/kernels/char_count.h"
 #include "core/kernels/line_ends.h"
-#include "core/kernels/same_layout.h"
 #include "core/text/positions.h"
+#include "core/walk/differing_bytes.h"
+#include "core/walk/line_pair_visitor.h"
 #include "core/walk/line_reader.h"
 #include "core/walk/pacer.h"
 
 namespace verify {
-
-// A visitor of the walk has:
-//   static constexpr bool kLengthsOnly;  // true: only the lengths of lines matter
-//   void Equal(std::string_view a);      // bytes of File A that File B has too, from
-//                                        // here on; they end at a character boundary
-//                                        // and hold whole line ends only
-//   void Chars(const cp932::Char& a, const cp932::Char& b);
-//                                        // one column whose bytes differ; `b` is empty
-//                                        // where File B's line has ended (never called
-//                                        // when kLengthsOnly)
-//   void Paired(const same_layout::Chars& chars);
-//                                        // columns of both files paired one for one,
-//                                        // some of which differ (never called when
-//                                        // kLengthsOnly)
-//   void LengthsDiffer();                // once for a pair of lines of unequal length
-//                                        // (without kLengthsOnly only where File B's
-//                                        // line is the longer)
-//   void LineEnd();                      // a line pair ends outside the bytes of Equal
-//   bool Settled() const;                // optional: true once nothing further can change
-//                                        // what the visitor makes of the walk; the
-//                                        // rest is then only read through
-// Each line ends either within Equal or with LineEnd, so that line numbers
-// can be counted from them.
 
 namespace line_pairs {
 
@@ -60,7 +39,7 @@ inline std::size_t LineEndSize(std::string_view bytes, std::size_t at) {
   return bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
 }
 
-template <typename Visitor>
+template <LinePairVisitor Visitor>
 class Walk {
  public:
   // Without a pacer for a part of the files that the caller paces.
@@ -173,15 +152,15 @@ class Walk {
       const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
       std::size_t stop = FindLineEnd(data, bytes.size());
       if (stop == bytes.size()) {
-        visitor_.Equal(bytes);
+        visitor_.Equal(EqualStretch(bytes));
         return;
       }
-      if (stop > 0) visitor_.Equal(bytes.substr(0, stop));
+      if (stop > 0) visitor_.Equal(EqualStretch(bytes.substr(0, stop)));
       bytes.remove_prefix(stop + LineEndSize(bytes, stop));
       EndPair();
       if (bytes.empty()) return;
     }
-    visitor_.Equal(bytes);
+    visitor_.Equal(EqualStretch(bytes));
     at_line_start_ = bytes.back() == '\r' || bytes.back() == '\n';
   }
 
@@ -198,8 +177,7 @@ class Walk {
       at_line_start_ = true;
       return;
     }
-    touched_ = true;
-    at_line_start_ = false;
+    NoteDifference();
     if (next_a == Next::Char && next_b == Next::Char) {
       if (PassAlike()) return;
       // Where the layouts part, lengths alone need no steps: the rests of the
@@ -262,8 +240,7 @@ class Walk {
     auto next_b = static_cast<unsigned char>(window_b[after_b]);
     if (next_a == next_b || IsLineEndByte(next_a) || IsLineEndByte(next_b)) return false;
     EndPair();
-    touched_ = true;
-    at_line_start_ = false;
+    NoteDifference();
     at_a = after_a;
     at_b = after_b;
     return true;
@@ -305,27 +282,25 @@ class Walk {
   bool PassAlike() {
     const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
     const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
-    // Find reads one byte past its 64.
+    // A block reads one byte past its 64.
     std::size_t room = std::min(a_.Window().size(), b_.Window().size());
     constexpr int kEqualBlocksToLeave = 4;
     constexpr std::size_t kFewestAlike = 16;
     std::size_t at = 0, first = 0;
     for (int equal_blocks = 0; room - at > 64 && equal_blocks < kEqualBlocksToLeave;) {
-      same_layout::Block block = same_layout::Find(data_a + at, data_b + at, first);
+      AlikeBlock block(data_a + at, data_b + at, first, !Visitor::kLengthsOnly);
       // Layouts that part at once are left to the pairing of characters in
       // order, which takes the few alike too, without a round through the walk.
-      if (at == 0 && block.parts && block.size < kFewestAlike) return false;
-      if constexpr (!Visitor::kLengthsOnly)
-        same_layout::ClearTwins(data_a + at, data_b + at, block);
-      PassBlock(data_a + at, data_b + at, block);
-      if (block.parts) {
-        at += block.size;
+      if (at == 0 && block.parts() && block.size() < kFewestAlike) return false;
+      PassBlock(block);
+      if (block.parts()) {
+        at += block.size();
         first = 0;
         break;
       }
       at += 64;
-      first = block.next_first;
-      equal_blocks = block.bytes_differ || block.last_goes_on ? 0 : equal_blocks + 1;
+      first = block.next_first();
+      equal_blocks = block.bytes_differ() || block.last_goes_on() ? 0 : equal_blocks + 1;
     }
     at += first;
     a_.Consume(at);
@@ -333,82 +308,47 @@ class Walk {
     return at > 0;
   }
 
-  // Passes the characters of a block between its line ends, and ends the
-  // line pairs there.
-  void PassBlock(const unsigned char* a, const unsigned char* b, const same_layout::Block& block) {
-    std::size_t from = block.first;
-    std::size_t end = block.size - (block.last_goes_on ? 1 : 0);
-    for (std::uint64_t ends = block.line_ends;; ends &= ends - 1) {
-      std::size_t to = ends != 0 ? static_cast<std::size_t>(__builtin_ctzll(ends)) : end;
-      if (to > from) {
-        if constexpr (!Visitor::kLengthsOnly) {
-          std::uint64_t part = same_layout::Below(to - from);
-          std::uint64_t starts = block.starts >> from & part;
-          visitor_.Paired({a + from, b + from, to - from, to - from, starts, starts,
-                           block.differing >> from & part});
-        }
-        touched_ = true;
-        at_line_start_ = false;
+  // Passes the columns of a block between its line ends, and ends the line
+  // pairs there.
+  void PassBlock(const AlikeBlock& block) {
+    for (const AlikeBlock::Piece& piece : block.pieces()) {
+      if (piece.has_columns()) {
+        if constexpr (!Visitor::kLengthsOnly) visitor_.Paired(piece.columns());
+        NoteDifference();
       }
-      if (ends == 0) break;
-      EndPair();
-      from = to + (a[to] == '\r' && a[to + 1] == '\n' ? 2 : 1);
+      if (piece.line_ends()) EndPair();
     }
-    if (block.last_goes_on) {
-      if constexpr (!Visitor::kLengthsOnly) {
-        visitor_.Chars(cp932::Char{{a[63], a[64]}, 2}, cp932::Char{{b[63], b[64]}, 2});
-      }
-      touched_ = true;
-      at_line_start_ = false;
+    if (block.last_goes_on()) {
+      if constexpr (!Visitor::kLengthsOnly) visitor_.Chars(block.last_a(), block.last_b());
+      NoteDifference();
     }
   }
 
   // Where the layouts part, pairs off the characters of both lines in order,
-  // found with bit masks over 64 bytes of each file at once, up to a line end
-  // in either or near a window's end. True when it passed any.
+  // 64 bytes of each file at a time, up to a line end in either or near a
+  // window's end. True when it passed any.
   bool PassPaired() {
     const auto* data_a = reinterpret_cast<const unsigned char*>(a_.Window().data());
     const auto* data_b = reinterpret_cast<const unsigned char*>(b_.Window().data());
     const std::size_t room_a = a_.Window().size(), room_b = b_.Window().size();
     std::size_t at_a = 0, at_b = 0;
-    // The masks read one byte past their 64.
+    // A stretch reads one byte past its 64.
     while (room_a - at_a > 64 && room_b - at_b > 64) {
-      const unsigned char* a = data_a + at_a;
-      const unsigned char* b = data_b + at_b;
-      same_layout::detail::Masks m = same_layout::detail::kWidest.masks(a, b);
-      std::uint64_t trails_a = cp932::SecondBytes(m.leads_a, m.can_trail_a);
-      std::uint64_t trails_b = cp932::SecondBytes(m.leads_b, m.can_trail_b);
-      std::uint64_t ends_a = m.cr | m.lf;
-      std::size_t end_a = WholeCharsBefore(a, ends_a, m.leads_a, trails_a);
-      std::size_t end_b = WholeCharsBefore(b, m.ends_b, m.leads_b, trails_b);
-      std::uint64_t left_a = ~trails_a & same_layout::Below(end_a);
-      std::uint64_t left_b = ~trails_b & same_layout::Below(end_b);
-      if (left_a == 0 || left_b == 0) break;
-      same_layout::Pairs pairs = same_layout::PairOff(a, b, left_a, left_b, trails_a, trails_b);
-      std::size_t used_a = pairs.a_ends < 64 ? pairs.a_ends : end_a;
-      std::size_t used_b = pairs.b_ends < 64 ? pairs.b_ends : end_b;
-      visitor_.Paired({a, b, used_a, used_b, pairs.starts_a, pairs.starts_b, pairs.differing});
-      touched_ = true;
-      at_line_start_ = false;
-      at_a += used_a;
-      at_b += used_b;
-      bool a_line_ends = (ends_a & same_layout::Bit(used_a)) != 0;
-      bool b_line_ends = (m.ends_b & same_layout::Bit(used_b)) != 0;
-      if (!a_line_ends && !b_line_ends) continue;
+      std::optional<PairedStretch> paired = PairOffInOrder(data_a + at_a, data_b + at_b);
+      if (!paired) break;
+      visitor_.Paired(paired->columns);
+      NoteDifference();
+      at_a += paired->size_a;
+      at_b += paired->size_b;
+      if (!paired->a_ends_line && !paired->b_ends_line) continue;
       // Where both lines end, it may go on with the next pair.
-      if (!a_line_ends || !b_line_ends || !EndPairBeforeDifference(at_a, at_b)) break;
+      if (!paired->a_ends_line || !paired->b_ends_line || !EndPairBeforeDifference(at_a, at_b)) {
+        break;
+      }
     }
     a_.Consume(at_a);
     b_.Consume(at_b);
     return at_a > 0;
-  }
-
-  // The offset of the first line end among 64 bytes, else of the end of the
-  // last character that ends within them.
-  static std::size_t WholeCharsBefore(const unsigned char* data, std::uint64_t ends,
-                                      std::uint64_t leads, std::uint64_t trails) {
-    if (ends != 0) return static_cast<std::size_t>(__builtin_ctzll(ends));
-    return cp932::GoesOnPast64(leads, trails, data[64]) ? 63 : 64;
   }
 
   // The character at `data`, without a branch on its size.
@@ -421,6 +361,12 @@ class Walk {
   }
 
   static bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
+
+  // The current line pair has a place where the bytes differ.
+  void NoteDifference() {
+    touched_ = true;
+    at_line_start_ = false;
+  }
 
   void EndPair() {
     visitor_.LineEnd();
@@ -441,7 +387,7 @@ class Walk {
 // Walks both files, which stand at the start of a line, to the end of File
 // A, stepping `pacer` as it goes. Throws Changed when File B has no line
 // where File A has one.
-template <typename Visitor>
+template <LinePairVisitor Visitor>
 void WalkLinePairs(InputWindow& a, InputWindow& b, Visitor& visitor, Pacer& pacer) {
   line_pairs::Walk<Visitor>(a, b, visitor, &pacer).Run();
 }

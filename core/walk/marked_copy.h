@@ -11,10 +11,9 @@
 #include "core/io/input_file.h"
 #include "core/io/output_file.h"
 #include "core/kernels/line_ends.h"
-#include "core/kernels/marking.h"
-#include "core/kernels/same_layout.h"
 #include "core/text/cp932.h"
 #include "core/text/positions.h"
+#include "core/walk/line_pair_visitor.h"
 
 namespace verify {
 
@@ -57,7 +56,7 @@ class MarkedCopy {
 
   explicit MarkedCopy(Sink& out) : out_(out) {}
 
-  void Equal(std::string_view a) { WriteWithCrLf(out_, a); }
+  void Equal(const EqualStretch& stretch) { WriteWithCrLf(out_, stretch.a()); }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     if (cp932::SameChar(a, b)) {
       out_.Write(a.view());
@@ -66,9 +65,9 @@ class MarkedCopy {
       line_differs_ = true;
     }
   }
-  void Paired(const same_layout::Chars& chars) {
-    line_differs_ |= chars.differing != 0;
-    out_.Took(marking::Write(chars, out_.Room(64)));
+  void Paired(const PairedColumns& columns) {
+    line_differs_ |= columns.AnyDiffer();
+    out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
   void LengthsDiffer() { line_differs_ = true; }

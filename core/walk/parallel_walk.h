@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/io/input_file.h"
+#include "core/walk/line_pair_visitor.h"
 #include "core/walk/line_pairs.h"
 #include "core/walk/pacer.h"
 #include "core/walk/running_walk.h"
@@ -46,22 +48,28 @@ bool DifferOften(std::string_view window_a, std::string_view window_b);
 
 }  // namespace parallel_walk
 
-// A Task has:
-//   static constexpr std::size_t kMostOfFileA;  // bytes of File A in a part, at most
-//   struct Result;                               // a part's, kept from part to part
-//   void Handing(Result& result, std::int64_t lines);
-//                                                // optional: before a part of `lines`
-//                                                // line pairs is walked, in order
-//   static void WalkPart(InputWindow& a, InputWindow& b, Result& result);
-//                                                // on a worker
-//   void Take(Result& result, InputWindow& a, InputWindow& b);
-//                                                // in the parts' order, with the part's
-//                                                // lines, which it may walk again
-//   void Equal(std::string_view a);              // whole lines the same in both, in order
-//   void WalkHere(InputWindow& a, InputWindow& b);
-//                                                // whole lines of File A and as many of
-//                                                // File B's, in order
-template <typename Task>
+// What a parallel walk hands its parts to and takes them back from.
+//   kMostOfFileA              bytes of File A in a part, at most
+//   Result                    a part's, kept from part to part
+//   Handing(result, lines)    optional: before a part of `lines` line pairs
+//                             is walked, in order
+//   WalkPart(a, b, result)    on a worker
+//   Take(result, a, b)        in the parts' order, with the part's lines,
+//                             which it may walk again
+//   Equal(stretch)            whole lines the same in both, in order
+//   WalkHere(a, b)            whole lines of File A and as many of File B's,
+//                             in order
+template <typename T>
+concept ParallelTask = requires(T& task, typename T::Result& result, InputWindow& a, InputWindow& b,
+                                const EqualStretch& stretch) {
+  { T::kMostOfFileA } -> std::convertible_to<std::size_t>;
+  T::WalkPart(a, b, result);
+  task.Take(result, a, b);
+  task.Equal(stretch);
+  task.WalkHere(a, b);
+};
+
+template <ParallelTask Task>
 class ParallelWalk final : private WalkWorkers {
   static_assert(InputFile::kReadAhead.room + InputFile::kReadAhead.size <= Task::kMostOfFileA,
                 "a window read ahead fits in a part");
@@ -109,7 +117,7 @@ class ParallelWalk final : private WalkWorkers {
                                         window_a.size(), '\n');
           lines > 0 && window_a.compare(0, lines, window_b, 0, lines) == 0) {
         TakeAll();
-        task_.Equal(window_a.substr(0, lines));
+        task_.Equal(EqualStretch(window_a.substr(0, lines)));
         a.Consume(lines);
         b.Consume(lines);
         continue;

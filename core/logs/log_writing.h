@@ -33,7 +33,7 @@ struct LogInputs {
   InputFile& a;
   InputFile& b;
   Pacer& pacer;
-  RunningWalk& walk;  // the run's, so that its end can stop the workers
+  RunningWalk& walk;               // the run's, so that its end can stop the workers
   const std::string& file_a_name;  // as the operator gave them
   const std::string& file_b_name;
   int case_lines;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kernels/char_count.h"
 #include "core/text/cp932.h"
 #include "tests/support/reference_compare.h"
 

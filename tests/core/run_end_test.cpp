@@ -9,9 +9,9 @@
 #include <iterator>
 #include <thread>
 
+#include "core/walk/parallel_walk.h"
 #include "tests/support/harness.h"
 #include "tests/support/large_pair.h"
-#include "core/walk/parallel_walk.h"
 #include "tests/support/temp_folder.h"
 
 namespace verify {

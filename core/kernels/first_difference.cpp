@@ -9,8 +9,14 @@
 namespace verify {
 
 std::size_t FirstDifference(const char* a, const char* b, std::size_t size) {
+  return FirstDifference(processor::InForce(), a, b, size);
+}
+
+std::size_t FirstDifference(processor::Level level, const char* a, const char* b,
+                            std::size_t size) {
   std::size_t offset = 0;
 #if defined(__SSE2__)
+  if (level < processor::Level::kSse2) return std::mismatch(a, a + size, b).first - a;
   // Sixteen bytes at a time, four such steps between two tests on long
   // equal stretches: lines that differ come often, so a difference is found
   // within the bytes here instead of by a byte loop after a failed memcmp.

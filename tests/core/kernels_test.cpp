@@ -1,12 +1,13 @@
 // Every kernel at every level this processor has against its own plain
-// version, on random bytes of the kinds that steer them (line ends, bytes
-// that lead or trail a two-byte character, any byte at all) at every length
-// up to 200 and across the 64-byte steps, with two-byte characters cut by a
-// step. A machine without the wide sets runs its lower levels here too, and
-// VERIFIER_KERNEL_LEVEL forces a lower one on the whole suite.
+// version (or, where that finds nothing, against what it must hold), on random bytes of the kinds
+// that steer them (line ends, bytes that lead or trail a two-byte character, any byte at all) at
+// every length up to 200 and across the 64-byte steps, with two-byte characters cut by a step. A
+// machine without the wide sets runs its lower levels here too, and VERIFIER_KERNEL_LEVEL forces a
+// lower one on the whole suite.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -20,6 +21,10 @@
 #include "core/kernels/same_layout.h"
 
 namespace verify {
+namespace processor {
+static void PrintTo(Level level, std::ostream* out) { *out << NameOf(level); }
+}  // namespace processor
+
 namespace {
 
 using processor::Level;
@@ -226,7 +231,8 @@ void LineEndCountsAgree(Level level) {
               FindLineEnd(Level::kPlain, Data(bytes), bytes.size()));
     ASSERT_EQ(AfterLastLineEnd(level, Data(bytes), bytes.size()),
               AfterLastLineEnd(Level::kPlain, Data(bytes), bytes.size()));
-    std::int64_t total = CountLineEndsUpTo(Level::kPlain, Data(bytes), bytes.size(), INT64_MAX).count;
+    std::int64_t total =
+        CountLineEndsUpTo(Level::kPlain, Data(bytes), bytes.size(), INT64_MAX).count;
     for (std::int64_t most : {std::int64_t{1}, total / 2, total, total + 1}) {
       LineEndsWithin expected = CountLineEndsUpTo(Level::kPlain, Data(bytes), bytes.size(), most);
       LineEndsWithin found = CountLineEndsUpTo(level, Data(bytes), bytes.size(), most);
@@ -249,16 +255,60 @@ void BareLineEndsAgree(Level level) {
   });
 }
 
+// Its plain version finds no lines, leaving them to the walk line by line;
+// the lines found at any level are whole and the same but for their ends.
+void LinesSameButForLineEndsHold(Level level) {
+  OnEverySize(9, [&](const std::string& text) {
+    for (char short_end : {'\n', '\r'}) {
+      // The same lines in both, their ends CR LF in one and `short_end` in
+      // the other, now and then a byte changed in either.
+      std::string crlf, other;
+      for (char byte : text) {
+        bool ends = byte == '\r' || byte == '\n';
+        crlf += ends ? std::string("\r\n") : std::string(1, byte);
+        other += ends ? short_end : byte;
+      }
+      RandomBytes random(static_cast<unsigned>(text.size()));
+      if (random.Next() % 2) crlf = random.Changed(crlf);
+      if (random.Next() % 2) other = random.Changed(other);
+      SameButForLineEnds found = LinesSameButForLineEnds(level, Data(crlf), crlf.size(),
+                                                         Data(other), other.size(), short_end);
+      if (level < Level::kBytePacking) {
+        ASSERT_EQ(found.crlf, 0u);
+        ASSERT_EQ(found.other, 0u);
+        continue;
+      }
+      ASSERT_LE(found.crlf, crlf.size());
+      ASSERT_LE(found.other, other.size());
+      std::string lines;
+      for (std::size_t i = 0; i < found.crlf; ++i) {
+        bool cr_lf = crlf[i] == '\r' && i + 1 < found.crlf && crlf[i + 1] == '\n';
+        lines += cr_lf ? short_end : crlf[i];
+        i += cr_lf;
+      }
+      ASSERT_EQ(lines, other.substr(0, found.other));
+      ASSERT_TRUE(found.other == 0 || other[found.other - 1] == short_end);
+    }
+  });
+}
+
 struct Kernel {
   const char* name;
   void (*agrees)(Level level);
 };
 
+void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
+
 const Kernel kKernels[] = {
-    {"FirstDifference", FirstDifferenceAgrees}, {"Masks", MasksAgree},
-    {"Pairs", PairsAgree},                      {"Marking", MarkingAgrees},
-    {"ByteKinds", ByteKindsAgree},              {"CharCounts", CharCountsAgree},
-    {"LineEndCounts", LineEndCountsAgree},      {"BareLineEnds", BareLineEndsAgree},
+    {"FirstDifference", FirstDifferenceAgrees},
+    {"Masks", MasksAgree},
+    {"Pairs", PairsAgree},
+    {"Marking", MarkingAgrees},
+    {"ByteKinds", ByteKindsAgree},
+    {"CharCounts", CharCountsAgree},
+    {"LineEndCounts", LineEndCountsAgree},
+    {"BareLineEnds", BareLineEndsAgree},
+    {"LinesSameButForLineEnds", LinesSameButForLineEndsHold},
 };
 
 // Every level above the plain one.
@@ -275,13 +325,13 @@ TEST_P(KernelAtLevel, AgreesWithItsPlainVersion) {
   kernel.agrees(level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLevelHere, KernelAtLevel,
-    testing::Combine(testing::ValuesIn(kKernels), testing::ValuesIn(WiderLevelsHere())),
-    [](const testing::TestParamInfo<KernelAtLevel::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             std::string(processor::NameOf(std::get<1>(info.param)));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryLevelHere, KernelAtLevel,
+                         testing::Combine(testing::ValuesIn(kKernels),
+                                          testing::ValuesIn(WiderLevelsHere())),
+                         [](const testing::TestParamInfo<KernelAtLevel::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::string(processor::NameOf(std::get<1>(info.param)));
+                         });
 // A processor with none of the wider levels has nothing to compare.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelAtLevel);
 

@@ -25,11 +25,11 @@ Level Ask() {
 #endif
 }
 
-// The level that VERIFIER_KERNEL_LEVEL names, if it names one below the
-// widest; a name it does not know leaves the widest, as a level the
-// processor lacks would stop the program at its first instruction.
-Level Forced(Level widest) {
-  const char* name = std::getenv("VERIFIER_KERNEL_LEVEL");
+}  // namespace
+
+// A name it does not know leaves the widest, and so does a level above it,
+// which would stop the program at its first instruction of that set.
+Level LevelNamed(const char* name, Level widest) {
   if (name == nullptr) return widest;
   for (Level level : kLevels) {
     if (level <= widest && NameOf(level) == name) return level;
@@ -37,15 +37,13 @@ Level Forced(Level widest) {
   return widest;
 }
 
-}  // namespace
-
 Level Widest() {
   static const Level widest = Ask();
   return widest;
 }
 
 Level InForce() {
-  static const Level in_force = Forced(Widest());
+  static const Level in_force = LevelNamed(std::getenv("VERIFIER_KERNEL_LEVEL"), Widest());
   return in_force;
 }
 

@@ -35,6 +35,10 @@ Level Widest();
 // avx2, avx512bw, avx512vbmi2), read once at first use.
 Level InForce();
 
+// The level `name` names, as VERIFIER_KERNEL_LEVEL takes it, where it is
+// `widest` or below; else, and for no name (null), `widest`.
+Level LevelNamed(const char* name, Level widest);
+
 // Every level from kPlain to Widest(), for the tests that run each kernel at each.
 std::vector<Level> LevelsHere();
 

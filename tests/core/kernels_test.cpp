@@ -6,6 +6,7 @@
 // lower one on the whole suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -334,6 +335,19 @@ INSTANTIATE_TEST_SUITE_P(EveryLevelHere, KernelAtLevel,
                          });
 // A processor with none of the wider levels has nothing to compare.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelAtLevel);
+
+TEST(KernelLevel, NamedLevelForcedOnlyDownwards) {
+  for (Level widest : processor::LevelsHere()) {
+    for (Level level : processor::LevelsHere()) {
+      std::string name(processor::NameOf(level));
+      EXPECT_EQ(processor::LevelNamed(name.c_str(), widest), std::min(level, widest)) << name;
+    }
+    EXPECT_EQ(processor::LevelNamed(nullptr, widest), widest);
+    EXPECT_EQ(processor::LevelNamed("", widest), widest);
+    EXPECT_EQ(processor::LevelNamed("SSE2", widest), widest);
+    EXPECT_EQ(processor::LevelNamed("avx512", widest), widest);
+  }
+}
 
 }  // namespace
 }  // namespace verify

@@ -1,10 +1,8 @@
 #include "core/kernels/char_count.h"
 
 #include <cstring>
-#include <vector>
 
 #include "core/kernels/byte_ranges.h"
-#include "core/kernels/processor.h"
 
 namespace verify::cp932 {
 
@@ -54,15 +52,14 @@ ByteKinds KindsOneByOne(const unsigned char* data) {
 
 }  // namespace
 
-std::vector<KindsFinder> KindsFindersHere() {
-  std::vector<KindsFinder> finders = {KindsOneByOne};
-#if defined(__SSE2__)
-  finders.push_back(KindsSse2);
-#endif
+KindsFinder KindsFinderAt(processor::Level level) {
 #if defined(__x86_64__)
-  if (processor::HasByteMasks()) finders.push_back(KindsAvx512);
+  if (level >= processor::Level::kByteMasks) return KindsAvx512;
 #endif
-  return finders;
+#if defined(__SSE2__)
+  if (level >= processor::Level::kSse2) return KindsSse2;
+#endif
+  return KindsOneByOne;
 }
 
 }  // namespace detail
@@ -116,18 +113,30 @@ namespace {
 std::size_t CountCharsSse2(std::string_view bytes) { return CountCharsBy64(bytes); }
 #endif
 
-}  // namespace
-
-std::size_t CountChars(std::string_view bytes) {
-#if defined(__SSE2__)
-  static const auto count = processor::HasPopcnt() ? CountCharsPopcnt : CountCharsSse2;
-  return count(bytes);
-#else
+std::size_t CountCharsOneByOne(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t count = 0;
   for (std::size_t i = 0; i < bytes.size(); ++count) i += CharSize(data + i, bytes.size() - i);
   return count;
+}
+
+}  // namespace
+
+namespace detail {
+
+CharCounter CharCounterAt(processor::Level level) {
+#if defined(__SSE2__)
+  if (level >= processor::Level::kPopcnt) return CountCharsPopcnt;
+  if (level >= processor::Level::kSse2) return CountCharsSse2;
 #endif
+  return CountCharsOneByOne;
+}
+
+}  // namespace detail
+
+std::size_t CountChars(std::string_view bytes) {
+  static const detail::CharCounter count = detail::CharCounterAt(processor::InForce());
+  return count(bytes);
 }
 
 namespace {
@@ -175,11 +184,11 @@ template <detail::ByteKinds (*Kinds)(const unsigned char*)>
 LineRest CountToLineEndSse2(std::string_view bytes) {
   return CountToLineEndWith<detail::KindsSse2>(bytes);
 }
-#else
+#endif
+
 LineRest CountToLineEndOneByOne(std::string_view bytes) {
   return CountToLineEndWith<detail::KindsOneByOne>(bytes);
 }
-#endif
 
 #if defined(__x86_64__)
 [[WITH_BYTE_MASKS, gnu::flatten]] LineRest CountToLineEndAvx512(std::string_view bytes) {
@@ -187,24 +196,26 @@ LineRest CountToLineEndOneByOne(std::string_view bytes) {
 }
 #endif
 
-using LineRestCounter = LineRest (*)(std::string_view bytes);
-
-LineRestCounter WidestLineRestCounter() {
-#if defined(__x86_64__)
-  if (processor::HasByteMasks()) return CountToLineEndAvx512;
-#endif
-#if defined(__SSE2__)
-  return processor::HasPopcnt() ? CountToLineEndPopcnt : CountToLineEndSse2;
-#else
-  return CountToLineEndOneByOne;
-#endif
-}
-
 }  // namespace
 
+namespace detail {
+
+LineRestCounter LineRestCounterAt(processor::Level level) {
+#if defined(__x86_64__)
+  if (level >= processor::Level::kByteMasks) return CountToLineEndAvx512;
+#endif
+#if defined(__SSE2__)
+  if (level >= processor::Level::kPopcnt) return CountToLineEndPopcnt;
+  if (level >= processor::Level::kSse2) return CountToLineEndSse2;
+#endif
+  return CountToLineEndOneByOne;
+}
+
+}  // namespace detail
+
 LineRest CountCharsToLineEnd(std::string_view bytes) {
-  static const LineRestCounter widest = WidestLineRestCounter();
-  return widest(bytes);
+  static const detail::LineRestCounter count = detail::LineRestCounterAt(processor::InForce());
+  return count(bytes);
 }
 
 }  // namespace verify::cp932

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "core/kernels/processor.h"
 #include "core/text/cp932.h"
 
 namespace verify::cp932 {
@@ -28,8 +28,12 @@ struct ByteKinds {
   std::uint64_t leads = 0, can_trail = 0, line_ends = 0;
 };
 using KindsFinder = ByteKinds (*)(const unsigned char* data);
-// Every finder this processor can run, the plain byte loop first.
-std::vector<KindsFinder> KindsFindersHere();
+using CharCounter = std::size_t (*)(std::string_view bytes);
+using LineRestCounter = LineRest (*)(std::string_view bytes);
+// The ways of the functions above at `level`; kPlain is a loop a byte at a time.
+KindsFinder KindsFinderAt(processor::Level level);
+CharCounter CharCounterAt(processor::Level level);
+LineRestCounter LineRestCounterAt(processor::Level level);
 }  // namespace detail
 
 // The second bytes of characters among 64 bytes, from bit masks of the bytes

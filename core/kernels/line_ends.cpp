@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "core/kernels/processor.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -178,10 +176,10 @@ bool IsBareLineEnd(const unsigned char* data, std::size_t size, std::size_t at) 
 
 }  // namespace
 
-std::size_t FindLineEnd(const unsigned char* data, std::size_t size) {
+std::size_t FindLineEnd(processor::Level level, const unsigned char* data, std::size_t size) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  for (; size - i >= 16; i += 16) {
+  for (; level >= processor::Level::kSse2 && size - i >= 16; i += 16) {
     if (unsigned mask = LineEndMask(data + i)) return i + __builtin_ctz(mask);
   }
 #endif
@@ -189,10 +187,10 @@ std::size_t FindLineEnd(const unsigned char* data, std::size_t size) {
   return i;
 }
 
-std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
+std::size_t AfterLastLineEnd(processor::Level level, const unsigned char* data, std::size_t size) {
   std::size_t i = size;
 #if defined(__SSE2__)
-  for (; i >= 16; i -= 16) {
+  for (; level >= processor::Level::kSse2 && i >= 16; i -= 16) {
     if (unsigned mask = LineEndMask(data + i - 16)) return i - 16 + 32 - __builtin_clz(mask);
   }
 #endif
@@ -224,23 +222,26 @@ std::size_t AfterLast(const unsigned char* data, std::size_t size, unsigned char
 }
 #endif
 
-LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most) {
+LineEndsWithin CountLineEndsUpTo(processor::Level level, const unsigned char* data,
+                                 std::size_t size, std::int64_t most) {
   LineEndsWithin within;
   if (size == 0 || most <= 0) return within;
   // The cuts between the parts of both files that are marked apart are found here.
   std::size_t i = 0;
 #if defined(__x86_64__)
-  if (processor::HasByteMasks()) i = CountLineEndsWide(data, size, most, within, i);
+  if (level >= processor::Level::kByteMasks) i = CountLineEndsWide(data, size, most, within, i);
 #endif
 #if defined(__SSE2__)
-  static const LineEndsBy16Counter by16 =
-      processor::HasPopcnt() ? CountLineEndsBy16Popcnt : CountLineEndsBy16Sse2;
-  if (within.count < most) i = by16(data, size, most, within, i);
+  if (level >= processor::Level::kSse2 && within.count < most) {
+    LineEndsBy16Counter by16 =
+        level >= processor::Level::kPopcnt ? CountLineEndsBy16Popcnt : CountLineEndsBy16Sse2;
+    i = by16(data, size, most, within, i);
+  }
 #endif
   if (within.count == most) return within;
   // Where the last one counted so far ends; a CR just before `i` whose LF
   // follows is counted with that LF below.
-  within.end = AfterLastLineEnd(data, i);
+  within.end = AfterLastLineEnd(level, data, i);
   for (std::size_t last = size - 1; i < last && within.count < most; ++i) {
     if (EndsLineEnd(data, i)) {
       ++within.count;
@@ -254,21 +255,21 @@ LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, st
   return within;
 }
 
-std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
+std::size_t FindBareLineEnd(processor::Level level, const unsigned char* data, std::size_t size) {
   std::size_t i = 0;
   for (; i < std::min<std::size_t>(size, 1); ++i) {
     if (IsBareLineEnd(data, size, i)) return i;
   }
 #if defined(__x86_64__)
   // Equal stretches of marked copies pass through here whole.
-  if (processor::HasByteMasks()) i = SkipToBareLineEndWide(data, size, i);
+  if (level >= processor::Level::kByteMasks) i = SkipToBareLineEndWide(data, size, i);
 #endif
 #if defined(__SSE2__)
-  for (; size - i >= 17; i += 16) {
+  for (; level >= processor::Level::kSse2 && size - i >= 17; i += 16) {
     if (unsigned mask = BareLineEndMask(data + i)) return i + __builtin_ctz(mask);
   }
   // The bytes left but the last, looked at again from further back.
-  if (size >= 18 && size - i > 1) {
+  if (level >= processor::Level::kSse2 && size >= 18 && size - i > 1) {
     std::size_t from = size - 17;
     if (unsigned mask = BareLineEndMask(data + from) >> (i - from)) return i + __builtin_ctz(mask);
     i = size - 1;
@@ -280,10 +281,11 @@ std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
   return size;
 }
 
-namespace detail {
+namespace {
 
-std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
-                                    unsigned char* out) {
+// CopyWithCrLf without the wide vectors, from one bare line end to the next.
+std::size_t CopyWithCrLfByStretches(processor::Level level, const unsigned char* data,
+                                    std::size_t size, unsigned char* out) {
   std::size_t written = 0;
   std::size_t from = 0;  // the bytes before it are copied
   // Copies up to the bare line end at `at` and writes that as CR LF. Short
@@ -292,7 +294,7 @@ std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
   auto copy_to = [&](std::size_t at) {
     std::size_t length = at - from;
 #if defined(__SSE2__)
-    if (length <= 256 && from + length + 16 <= size) {
+    if (level >= processor::Level::kSse2 && length <= 256 && from + length + 16 <= size) {
       for (std::size_t k = 0; k < length; k += 16) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + k),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + k)));
@@ -316,7 +318,7 @@ std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
   if (size > 0 && IsBareLineEnd(data, size, 0)) copy_to(0);
   i = std::min<std::size_t>(size, 1);
 #if defined(__SSE2__)
-  for (; size - i >= 17; i += 16) {
+  for (; level >= processor::Level::kSse2 && size - i >= 17; i += 16) {
     for (unsigned mask = BareLineEndMask(data + i); mask != 0; mask &= mask - 1) {
       copy_to(i + __builtin_ctz(mask));
     }
@@ -328,10 +330,6 @@ std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
   std::memcpy(out + written, data + from, size - from);
   return written + size - from;
 }
-
-}  // namespace detail
-
-namespace {
 
 #if defined(__x86_64__)
 // 32 bytes at a time where the processor can pack bytes by a mask: each byte
@@ -430,11 +428,11 @@ template <unsigned char kShortEnd>
 
 }  // namespace
 
-SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_t crlf_size,
-                                           const unsigned char* other, std::size_t other_size,
-                                           unsigned char short_end) {
+SameButForLineEnds LinesSameButForLineEnds(processor::Level level, const unsigned char* crlf,
+                                           std::size_t crlf_size, const unsigned char* other,
+                                           std::size_t other_size, unsigned char short_end) {
 #if defined(__x86_64__)
-  if (processor::PacksBytes()) {
+  if (level >= processor::Level::kBytePacking) {
     return short_end == '\n'
                ? LinesSameButForLineEndsWide<'\n'>(crlf, crlf_size, other, other_size)
                : LinesSameButForLineEndsWide<'\r'>(crlf, crlf_size, other, other_size);
@@ -445,38 +443,75 @@ SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_
 
 bool FindsLinesSameButForLineEnds() {
 #if defined(__x86_64__)
-  return processor::PacksBytes();
+  return processor::InForce() >= processor::Level::kBytePacking;
 #else
   return false;
 #endif
 }
 
-std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
+std::size_t CopyWithCrLf(processor::Level level, const unsigned char* data, std::size_t size,
+                         unsigned char* out) {
 #if defined(__x86_64__)
-  if (processor::PacksBytes()) {
+  if (level >= processor::Level::kBytePacking) {
     std::size_t written = 0;
     std::size_t consumed = CopyWithCrLfWide(data, size, out, written);
     if (consumed > 0) {
       return written +
-             detail::CopyWithCrLfByStretches(data + consumed, size - consumed, out + written);
+             CopyWithCrLfByStretches(level, data + consumed, size - consumed, out + written);
     }
   }
 #endif
-  return detail::CopyWithCrLfByStretches(data, size, out);
+  return CopyWithCrLfByStretches(level, data, size, out);
 }
 
-LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {
+LineEndCount CountLineEnds(processor::Level level, const unsigned char* data, std::size_t size,
+                           bool after_cr) {
   Counts counts;
   if (size > 0) {
     counts.cr = data[0] == '\r';
     counts.lf = data[0] == '\n';
     counts.crlf = after_cr && data[0] == '\n';
-    CountScalar(data, CountVector(data, 1, size, counts), size, counts);
+    std::size_t vectors_end =
+        level >= processor::Level::kSse2 ? CountVector(data, 1, size, counts) : 1;
+    CountScalar(data, vectors_end, size, counts);
   }
   LineEndCount count;
   count.line_ends = counts.cr + counts.lf - counts.crlf;
   count.crlf_only = counts.cr == counts.crlf && counts.lf == counts.crlf;
   return count;
+}
+
+// Each at the level in force.
+
+LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr) {
+  return CountLineEnds(processor::InForce(), data, size, after_cr);
+}
+
+std::size_t FindLineEnd(const unsigned char* data, std::size_t size) {
+  return FindLineEnd(processor::InForce(), data, size);
+}
+
+std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size) {
+  return AfterLastLineEnd(processor::InForce(), data, size);
+}
+
+LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most) {
+  return CountLineEndsUpTo(processor::InForce(), data, size, most);
+}
+
+std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size) {
+  return FindBareLineEnd(processor::InForce(), data, size);
+}
+
+std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out) {
+  return CopyWithCrLf(processor::InForce(), data, size, out);
+}
+
+SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_t crlf_size,
+                                           const unsigned char* other, std::size_t other_size,
+                                           unsigned char short_end) {
+  return LinesSameButForLineEnds(processor::InForce(), crlf, crlf_size, other, other_size,
+                                 short_end);
 }
 
 }  // namespace verify

@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/kernels/processor.h"
+
 namespace verify {
+
+// Each function below that processor::InForce() can speed up has a twin
+// that takes the level to run at first, for the tests of every level.
 
 struct LineEndCount {
   std::int64_t line_ends = 0;
@@ -15,13 +20,17 @@ struct LineEndCount {
 // end counts as one. `after_cr` says that the byte before `data` was a CR,
 // so that an LF first in `data` completes that line end instead.
 LineEndCount CountLineEnds(const unsigned char* data, std::size_t size, bool after_cr = false);
+LineEndCount CountLineEnds(processor::Level level, const unsigned char* data, std::size_t size,
+                           bool after_cr);
 
 // The offset of the first CR or LF in `data[0, size)`, or `size` if none.
 // Neither byte is ever part of a two-byte character, so no decoding is needed.
 std::size_t FindLineEnd(const unsigned char* data, std::size_t size);
+std::size_t FindLineEnd(processor::Level level, const unsigned char* data, std::size_t size);
 
 // The offset just past the last CR or LF in `data[0, size)`, or 0 if none.
 std::size_t AfterLastLineEnd(const unsigned char* data, std::size_t size);
+std::size_t AfterLastLineEnd(processor::Level level, const unsigned char* data, std::size_t size);
 
 // The offset just past the last `line_end` (a CR or an LF) in `data[0,
 // size)`, or 0 if none; not a loop a byte at a time, since a file whose
@@ -35,16 +44,21 @@ struct LineEndsWithin {
 // Counts the line ends of `data[0, size)`, which starts a line, up to the
 // `most`-th. A CR last in the bytes is not counted, since an LF may follow it.
 LineEndsWithin CountLineEndsUpTo(const unsigned char* data, std::size_t size, std::int64_t most);
+LineEndsWithin CountLineEndsUpTo(processor::Level level, const unsigned char* data,
+                                 std::size_t size, std::int64_t most);
 
 // The offset of the first line end in `data[0, size)` that is not CR LF, or
 // `size` if none. The bytes hold whole line ends only: a CR at the very end
 // stands alone, and so does an LF at the very start.
 std::size_t FindBareLineEnd(const unsigned char* data, std::size_t size);
+std::size_t FindBareLineEnd(processor::Level level, const unsigned char* data, std::size_t size);
 
 // Copies `data[0, size)` to `out` with every line end made CR LF, and returns
 // the bytes written, at most 2 * size; `out` has room for 16 bytes more. The
 // bytes hold whole line ends only.
 std::size_t CopyWithCrLf(const unsigned char* data, std::size_t size, unsigned char* out);
+std::size_t CopyWithCrLf(processor::Level level, const unsigned char* data, std::size_t size,
+                         unsigned char* out);
 
 // Where one file has CR LF and the other LF, or CR, for line ends of the
 // same text: the whole lines from the start of both, which start a line,
@@ -59,14 +73,10 @@ struct SameButForLineEnds {
 SameButForLineEnds LinesSameButForLineEnds(const unsigned char* crlf, std::size_t crlf_size,
                                            const unsigned char* other, std::size_t other_size,
                                            unsigned char short_end);
+SameButForLineEnds LinesSameButForLineEnds(processor::Level level, const unsigned char* crlf,
+                                           std::size_t crlf_size, const unsigned char* other,
+                                           std::size_t other_size, unsigned char short_end);
 // Whether LinesSameButForLineEnds finds any lines here.
 bool FindsLinesSameButForLineEnds();
-
-namespace detail {
-// CopyWithCrLf without the wide vectors that it uses where the processor
-// has them, from one bare line end to the next.
-std::size_t CopyWithCrLfByStretches(const unsigned char* data, std::size_t size,
-                                    unsigned char* out);
-}  // namespace detail
 
 }  // namespace verify

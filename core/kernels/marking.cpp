@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "core/kernels/processor.h"
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -66,14 +64,13 @@ std::size_t MarkPlain(const same_layout::Chars& chars, unsigned char* out) {
 
 }  // namespace
 
-std::vector<Marker> MarkersHere() {
-  std::vector<Marker> markers = {MarkPlain};
+Marker MarkerAt(processor::Level level) {
 #if defined(__x86_64__)
-  if (processor::PacksBytes()) markers.push_back(MarkWide);
+  if (level >= processor::Level::kBytePacking) return MarkWide;
 #endif
-  return markers;
+  return MarkPlain;
 }
 
-const Marker kWidest = MarkersHere().back();
+const Marker kWidest = MarkerAt(processor::InForce());
 
 }  // namespace verify::marking::detail

@@ -4,18 +4,18 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
+#include "core/kernels/processor.h"
 #include "core/kernels/same_layout.h"
 
 namespace verify::marking {
 
 namespace detail {
 using Marker = std::size_t (*)(const same_layout::Chars& chars, unsigned char* out);
-// The widest way the processor has, chosen once.
+// The widest way of processor::InForce(), chosen once.
 extern const Marker kWidest;
-// Every way this processor can run, the plain one first.
-std::vector<Marker> MarkersHere();
+// The way at `level`; below the packing of bytes, the plain one.
+Marker MarkerAt(processor::Level level);
 }  // namespace detail
 
 // Writes the bytes to `out`, which has room for 64, and returns how many.

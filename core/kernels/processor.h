@@ -8,6 +8,9 @@
 // sanitizer's runtime is there, and crash an instrumented build at start.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 // Bits counted in one instruction, which the plain x86-64 target does without.
 #define WITH_POPCNT gnu::target("popcnt")
 // 32-byte vectors.
@@ -20,18 +23,26 @@
 
 namespace verify::processor {
 
-// The sets above, each of which holds the one before: the widest that this
-// processor has.
-enum class Level { kPlain, kPopcnt, kAvx2, kByteMasks, kBytePacking };
+// The ways of the kernels, each of which holds the one before: byte loops,
+// 16-byte vectors (every x86-64 target has them), then the sets above.
+enum class Level { kPlain, kSse2, kPopcnt, kAvx2, kByteMasks, kBytePacking };
+
+// The widest level this processor has.
 Level Widest();
 
-// Whether functions WITH_POPCNT can run here.
-inline bool HasPopcnt() { return Widest() >= Level::kPopcnt; }
-// Whether functions WITH_AVX2 can run here.
-inline bool HasAvx2() { return Widest() >= Level::kAvx2; }
-// Whether functions WITH_BYTE_MASKS can run here.
-inline bool HasByteMasks() { return Widest() >= Level::kByteMasks; }
-// Whether functions WITH_BYTE_PACKING can run here.
-inline bool PacksBytes() { return Widest() >= Level::kBytePacking; }
+// The level every kernel runs at: the widest, or the lower one that the
+// environment variable VERIFIER_KERNEL_LEVEL names (plain, sse2, popcnt,
+// avx2, avx512bw, avx512vbmi2), read once at first use.
+Level InForce();
+
+// The level `name` names, as VERIFIER_KERNEL_LEVEL takes it, where it is
+// `widest` or below; else, and for no name (null), `widest`.
+Level LevelNamed(const char* name, Level widest);
+
+// Every level from kPlain to Widest(), for the tests that run each kernel at each.
+std::vector<Level> LevelsHere();
+
+// The name of `level` as VERIFIER_KERNEL_LEVEL takes it.
+std::string_view NameOf(Level level);
 
 }  // namespace verify::processor

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/kernels/byte_ranges.h"
-#include "core/kernels/processor.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -291,27 +290,25 @@ std::uint64_t TwinsSse2(const unsigned char* a, const unsigned char* b) {
 
 }  // namespace
 
-std::vector<PairFinder> PairFindersHere() {
-  std::vector<PairFinder> finders = {PairOneByOne};
+PairFinder PairFinderAt(processor::Level level) {
 #if defined(__x86_64__)
-  if (processor::PacksBytes()) finders.push_back(PairWide);
+  if (level >= processor::Level::kBytePacking) return PairWide;
 #endif
-  return finders;
+  return PairOneByOne;
 }
 
-const PairFinder kWidestPairs = PairFindersHere().back();
+const PairFinder kWidestPairs = PairFinderAt(processor::InForce());
 
-std::vector<MaskFinder> FindersHere() {
-  std::vector<MaskFinder> finders = {{MasksOneByOne, TwinsOneByOne}};
+MaskFinder MaskFinderAt(processor::Level level) {
 #if defined(__x86_64__)
-  finders.push_back({MasksSse2, TwinsSse2});
-  if (processor::HasAvx2()) finders.push_back({MasksAvx2, TwinsAvx2});
-  if (processor::HasByteMasks()) finders.push_back({MasksAvx512, TwinsAvx512});
-  if (processor::PacksBytes()) finders.push_back({MasksAvx512, TwinsVbmi});
+  if (level >= processor::Level::kBytePacking) return {MasksAvx512, TwinsVbmi};
+  if (level >= processor::Level::kByteMasks) return {MasksAvx512, TwinsAvx512};
+  if (level >= processor::Level::kAvx2) return {MasksAvx2, TwinsAvx2};
+  if (level >= processor::Level::kSse2) return {MasksSse2, TwinsSse2};
 #endif
-  return finders;
+  return {MasksOneByOne, TwinsOneByOne};
 }
 
-const MaskFinder kWidest = FindersHere().back();
+const MaskFinder kWidest = MaskFinderAt(processor::InForce());
 
 }  // namespace verify::same_layout::detail

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/kernels/char_count.h"
+#include "core/kernels/processor.h"
 #include "core/text/cp932.h"
 
 namespace verify::same_layout {
@@ -81,11 +81,11 @@ struct MaskFinder {
   std::uint64_t (*twins)(const unsigned char* a, const unsigned char* b);
 };
 
-// With the widest vectors the processor has, chosen once.
+// With the widest vectors of processor::InForce(), chosen once.
 extern const MaskFinder kWidest;
 
-// Every finder this processor can run, the plain byte loop first.
-std::vector<MaskFinder> FindersHere();
+// The finder at `level`; kPlain is a byte loop.
+MaskFinder MaskFinderAt(processor::Level level);
 
 }  // namespace detail
 
@@ -150,10 +150,10 @@ namespace detail {
 using PairFinder = Pairs (*)(const unsigned char* a, const unsigned char* b, std::uint64_t starts_a,
                              std::uint64_t starts_b, std::uint64_t trails_a,
                              std::uint64_t trails_b);
-// The widest way the processor has, chosen once.
+// The widest way of processor::InForce(), chosen once.
 extern const PairFinder kWidestPairs;
-// Every way this processor can run, one pair after another first.
-std::vector<PairFinder> PairFindersHere();
+// The way at `level`; below the packing of bytes, one pair after another.
+PairFinder PairFinderAt(processor::Level level);
 }  // namespace detail
 
 // `trails_*` mark the second bytes of two-byte characters; 65 bytes are

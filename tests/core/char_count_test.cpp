@@ -49,26 +49,5 @@ TEST(CharCount, RunsOfLeadBytesOfEveryLengthAcrossEvery64Bytes) {
   }
 }
 
-// Each way of finding the kinds of 64 bytes this processor runs, against the plain byte loop.
-TEST(CharCount, EveryKindsFinderAgrees) {
-  std::vector<cp932::detail::KindsFinder> finders = cp932::detail::KindsFindersHere();
-  std::mt19937 random(3);
-  unsigned char data[64];
-  for (int round = 0; round < 20000; ++round) {
-    for (unsigned char& byte : data) {
-      byte =
-          random() % 8 == 0 ? (random() % 2 ? '\r' : '\n') : static_cast<unsigned char>(random());
-    }
-    cp932::detail::ByteKinds plain = finders[0](data);
-    for (std::size_t f = 1; f < finders.size(); ++f) {
-      cp932::detail::ByteKinds kinds = finders[f](data);
-      SCOPED_TRACE(f);
-      ASSERT_EQ(kinds.leads, plain.leads);
-      ASSERT_EQ(kinds.can_trail, plain.can_trail);
-      ASSERT_EQ(kinds.line_ends, plain.line_ends);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace verify

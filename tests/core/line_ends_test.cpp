@@ -57,9 +57,9 @@ TEST(BareLineEnds, BareLineEndsFoundAndMadeCrLfAtEveryOffset) {
 }
 
 // LF lines, and CR lines, of every length, with a CR LF, a line end of the
-// other kind or a CR LF across a 32-byte step now and then: the wide copy
-// where the processor has it, and the copy from stretch to stretch that it
-// hands the rest to.
+// other kind or a CR LF across a 32-byte step now and then: at every level
+// this processor has, the wide copy and the copy from stretch to stretch
+// that it hands the rest to among them.
 TEST(BareLineEnds, LfAndCrLinesMadeCrLfByEitherCopy) {
   std::mt19937 random(3);
   for (const std::string line_end : {"\n", "\r"}) {
@@ -74,9 +74,10 @@ TEST(BareLineEnds, LfAndCrLinesMadeCrLfByEitherCopy) {
       while (bytes.size() < target) bytes += pieces[random() % kinds];
       SCOPED_TRACE(::testing::PrintToString(bytes));
       const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-      for (auto copy : {CopyWithCrLf, detail::CopyWithCrLfByStretches}) {
+      for (processor::Level level : processor::LevelsHere()) {
         std::string out(2 * bytes.size() + 16, '?');
-        out.resize(copy(data, bytes.size(), reinterpret_cast<unsigned char*>(out.data())));
+        out.resize(
+            CopyWithCrLf(level, data, bytes.size(), reinterpret_cast<unsigned char*>(out.data())));
         ASSERT_EQ(out, PlainCrLf(bytes));
       }
     }

@@ -36,8 +36,8 @@ TEST(Marking, EveryMarkerAsCharacterByCharacter) {
     }
     chars.size_b = chars.size;
     chars.starts_b = chars.starts;
-    for (marking::detail::Marker marker : marking::detail::MarkersHere()) {
-      std::size_t written = marker(chars, out);
+    for (processor::Level level : processor::LevelsHere()) {
+      std::size_t written = marking::detail::MarkerAt(level)(chars, out);
       ASSERT_EQ(std::string(reinterpret_cast<const char*>(out), written), expected);
     }
   }

@@ -38,7 +38,7 @@ const unsigned char* Data(const std::string& bytes) {
 // before a 64-byte step so that its character is cut by it.
 class RandomBytes {
  public:
-  explicit RandomBytes(unsigned seed) : random_(seed) {}
+  explicit RandomBytes(unsigned series) : random_(series) {}
 
   std::string Make(std::size_t size) {
     std::string bytes(size, '\0');
@@ -197,8 +197,8 @@ void ByteKindsAgree(Level level) {
 
 // The functions of whole runs of bytes, each of its random bytes in turn.
 template <typename Check>
-void OnEverySize(unsigned seed, Check check) {
-  RandomBytes random(seed);
+void OnEverySize(unsigned series, Check check) {
+  RandomBytes random(series);
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t size : RandomBytes::Sizes()) {
       std::string bytes = random.Make(size);

@@ -74,10 +74,10 @@ struct Given {
   bool Has(const QCommandLineOption& option) const { return options.contains(&option); }
 };
 
-const QCommandLineOption* Named(const Options& options, std::string_view name) {
+const QCommandLineOption* Named(const Options& options, std::string_view typed) {
   for (const QCommandLineOption* option : options.All()) {
-    for (const QString& dashed : Dashed(option->names()).split(QStringLiteral(", "))) {
-      if (ToUtf8(dashed) == name) return option;
+    for (const QString& name : option->names()) {
+      if (Dashed({name}) == FromUtf8(typed)) return option;
     }
   }
   return nullptr;

@@ -141,7 +141,8 @@ void OutputFile::OpenReplacement(mode_t mode) {
   if (io_.StatAt(folder_, name_.c_str(), &found) == 0) {
     // A device or a pipe is never replaced by a file of ours; a link is, itself.
     if (!S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) {
-      throw FileError(FileError::Kind::NotRegular, role_, path_);
+      throw FileError(FileError::Kind::NotRegular, role_, path_,
+                      S_ISDIR(found.st_mode) ? EISDIR : 0);
     }
     found_ = found;
     if (S_ISREG(found.st_mode)) replaced_pages_ = ReplacedPages(folder_, name_, found);

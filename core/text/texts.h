@@ -96,6 +96,35 @@ inline constexpr std::string_view kDifferencesAfter = "個間違いがありま�
 inline constexpr std::string_view kSeeLog = "詳細はログファイルに記載されます。";
 inline constexpr std::string_view kAskSaveDataLog = "ログファイルを保存しますか？";
 
+// Review of the differing lines: the decisions file, the reconciled file,
+// the audit log.
+inline constexpr std::string_view kDecisionsSuffix = ".decisions.txt";
+inline constexpr std::string_view kDecisionsUnreadable = "判定ファイルを読み込めませんでした。";
+inline constexpr std::string_view kDecisionsAtLine = "行目: ";
+inline constexpr std::string_view kNotDecisionsFile = "判定ファイルではありません";
+inline constexpr std::string_view kDecisionsOtherVersion =
+    "この版のプログラムでは読めない形式の判定ファイルです";
+inline constexpr std::string_view kDecisionsMissingHeader =
+    "ファイルA、ファイルBまたは1ケースの行数の記載がありません";
+inline constexpr std::string_view kDecisionsBadField = "記載の形式が正しくありません";
+inline constexpr std::string_view kDecisionsBadEscape = "「\\」の後の記載が正しくありません";
+inline constexpr std::string_view kDecisionsLineEndInText = "行の内容に改行が含まれています";
+inline constexpr std::string_view kDecisionsOutOfOrder = "行番号が小さい順に並んでいません";
+inline constexpr std::string_view kChangedSinceReview =
+    "判定の後でファイルが変更されました。確認して下さい。";
+inline constexpr std::string_view kLineNotAsDecided = "行目が判定したときと違います";
+inline constexpr std::string_view kReconciledOverRunFile =
+    "比較するファイルやcmp_out.txtには訂正済みファイルを保存できません。";
+inline constexpr std::string_view kReconciledFailed = "訂正済みファイルを書き込めませんでした。";
+inline constexpr std::string_view kAuditColumn = "列目を確定しました。";
+inline constexpr std::string_view kAuditWholeLine = "行全体を確定しました。";
+inline constexpr std::string_view kAuditChosenA = "    確定した値(ファイルA):";
+inline constexpr std::string_view kAuditChosenB = "    確定した値(ファイルB):";
+inline constexpr std::string_view kAuditChosenOwn = "    確定した値(入力):";
+inline constexpr std::string_view kAuditWhen = "    日時:";
+inline constexpr std::string_view kAuditWho = "    担当者:";
+inline constexpr std::string_view kAuditNothingDecided = "確定した行はありません。";
+
 // File dialogs.
 inline constexpr std::string_view kOpenFilter =
     "データファイル (*.dat)|*.dat|テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";

@@ -53,8 +53,8 @@ class AuditEntries {
     std::string entries;
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (cp932::SameChar(a[i], b[i]) && cp932::SameChar(chosen[i], a[i])) continue;
-      entries += Entry(std::to_string(i + 1) + texts_.column, a[i].view(), b[i].view(),
-                       chosen[i].view());
+      entries +=
+          Entry(std::to_string(i + 1) + texts_.column, a[i].view(), b[i].view(), chosen[i].view());
     }
     return entries;
   }

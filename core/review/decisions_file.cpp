@@ -175,7 +175,9 @@ class DecisionsReader {
   const std::string& text() const { return text_; }
   std::int64_t line() const { return line_; }
 
-  [[noreturn]] void Fail(DecisionsError::Reason reason) const { throw DecisionsError(reason, line_); }
+  [[noreturn]] void Fail(DecisionsError::Reason reason) const {
+    throw DecisionsError(reason, line_);
+  }
 
   // The fields of the current line, which must be `count`.
   std::vector<std::string_view> Fields(std::size_t count) const {

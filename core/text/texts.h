@@ -116,6 +116,9 @@ inline constexpr std::string_view kLineNotAsDecided = "行目が判定したと�
 inline constexpr std::string_view kReconciledOverRunFile =
     "比較するファイルやcmp_out.txtには訂正済みファイルを保存できません。";
 inline constexpr std::string_view kReconciledFailed = "訂正済みファイルを書き込めませんでした。";
+inline constexpr std::string_view kReconciledWritten = "訂正済みファイルを書き込みました: ";
+inline constexpr std::string_view kUndecidedBefore = "判定のない違いが";
+inline constexpr std::string_view kUndecidedAfter = "行ありました。その行はファイルAのままです。";
 inline constexpr std::string_view kAuditColumn = "列目を確定しました。";
 inline constexpr std::string_view kAuditWholeLine = "行全体を確定しました。";
 inline constexpr std::string_view kAuditChosenA = "    確定した値(ファイルA):";
@@ -166,11 +169,14 @@ inline constexpr std::string_view kStandardOutputFailed = "標準出力に書き
 inline constexpr std::string_view kUsage =
     "使い方: double-entry-verifier [オプション] [ファイルA [ファイルB]]\n"
     "        double-entry-verifier --batch [オプション] ファイルA ファイルB\n"
+    "        double-entry-verifier --batch --apply 判定ファイル --out ファイル ファイルA "
+    "ファイルB\n"
     "\n"
     "二重入力された2つのファイル（Shift_JIS）を、行数、各行の列数、文字の順に比較します。\n"
     "ファイルを指定すると、画面の入力欄に入れて起動します。\n"
     "--batch では画面を出さずに比較し、終了コードで結果を返します:\n"
-    "  0 違いなし、1 違いあり（行数、列数またはデータ）、2 エラー。\n";
+    "  0 違いなし、1 違いあり（行数、列数またはデータ）、2 エラー。\n"
+    "--apply では訂正済みファイルを書き込み、0 書き込んだ、2 エラーを返します。\n";
 inline constexpr std::string_view kOptionsHeading = "オプション:";
 inline constexpr std::string_view kHelpOption = "このヘルプを表示して終了します。";
 inline constexpr std::string_view kVersionOption = "バージョンを表示して終了します。";
@@ -184,6 +190,14 @@ inline constexpr std::string_view kLogValue = "ファイル";
 inline constexpr std::string_view kLogEncodingOption =
     "保存するログの文字コード: shift_jis（既定）または utf-8。";
 inline constexpr std::string_view kLogEncodingValue = "文字コード";
+inline constexpr std::string_view kApplyOption =
+    "比較せずに、判定ファイルの判定をファイルAに当てた訂正済みファイルを --out に書き込みます。";
+inline constexpr std::string_view kApplyValue = "判定ファイル";
+inline constexpr std::string_view kOutOption = "--apply で書き込む訂正済みファイル。";
+inline constexpr std::string_view kApplyNeedsOut = "--apply には --out も指定してください。";
+inline constexpr std::string_view kOutNeedsApply = "--out は --apply と一緒に指定してください。";
+inline constexpr std::string_view kOptionNotWithApply =
+    "このオプションは --apply と一緒には指定できません: ";
 inline constexpr std::string_view kFileAArgument = "ファイルA";
 inline constexpr std::string_view kFileBArgument = "ファイルB";
 inline constexpr std::string_view kUnknownOption = "不明なオプションです: ";

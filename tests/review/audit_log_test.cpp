@@ -55,10 +55,11 @@ TEST(AuditLog, AnEntryForEveryColumnDecidedInBothEncodings) {
   decisions.lines[2] = {Choice::FileB, "abc", "abd", "", kDecidedAt, "tanaka"};
   // A column both files agree on, changed by the reviewer, is told too.
   decisions.lines[7] = {Choice::Own, "xyz", "xyq", "Xyw", kDecidedAt + 60, "tanaka"};
-  decisions.lines[9] = {Choice::FileA, cp932::Encode("漢字"), cp932::Encode("感字"), "",
-                        kDecidedAt + 3600, "鈴木"};
-  decisions.lines[10] = {Choice::Own, cp932::Encode("漢字"), cp932::Encode("感字"),
-                         cp932::Encode("漢字です"), kDecidedAt, "sato\r\nforged"};
+  decisions.lines[9] = {
+      Choice::FileA, cp932::Encode("漢字"), cp932::Encode("感字"), "", kDecidedAt + 3600, "鈴木"};
+  decisions.lines[10] = {
+      Choice::Own, cp932::Encode("漢字"), cp932::Encode("感字"), cp932::Encode("漢字です"),
+      kDecidedAt,  "sato\r\nforged"};
   decisions.lines[12] = {Choice::FileA, "same", "same", "", kDecidedAt, "sato"};
   const std::string expected =
       "File A : data/a.txt\r\n"
@@ -99,7 +100,8 @@ TEST(AuditLog, NothingDecidedIsSaidSo) {
   decisions.file_b = {"b.txt", 0, 0};
   StringLog log(LogEncoding::Utf8);
   WriteAuditLog(decisions, log);
-  EXPECT_EQ(log.bytes(), "File A : a.txt\r\nFile B : b.txt\r\n\r\n確定した行はありません。\r\n\r\n");
+  EXPECT_EQ(log.bytes(),
+            "File A : a.txt\r\nFile B : b.txt\r\n\r\n確定した行はありません。\r\n\r\n");
 }
 
 TEST(AuditLog, TimesAreLocalInIso8601) {

@@ -44,7 +44,9 @@ TEST(DecisionsFile, EveryLineTextComesBackByteForByte) {
       {"control bytes", std::string("\x01\x1B\x7F\0z", 5)},
       {"kanji ending in 0x5C", kHyou + "示" + kSo + "\\" + kHyou},
       {"kanji before an escape", kHyou + "\t" + kSo + "\\x"},
-      {"lone lead bytes", "\x81\t\x81\\\x95" "a\x81"},
+      {"lone lead bytes",
+       "\x81\t\x81\\\x95"
+       "a\x81"},
       {"unassigned bytes", "\x80\xA0\xFD\xFE\xFF"},
       {"half-width kana", "\xB1\xB2\xB3"},
       {"a name-like text", "file-a\t1\t2\tx"},
@@ -90,7 +92,7 @@ TEST(DecisionsFile, ReadsInAnEditor) {
   TempFolder folder;
   Decisions decisions = Sample();
   decisions.lines[4] = {Choice::Own, kHyou + "\t1", kSo + "\\2", cp932::Encode("訂正") + "\x01",
-                        1700000000, "tanaka"};
+                        1700000000,  "tanaka"};
   const std::string path = folder / "d.txt";
   SaveDecisions(SystemIo(), path, decisions, 0600);
   EXPECT_EQ(ReadFile(path),
@@ -137,8 +139,8 @@ TEST(DecisionsFile, AFileThatDoesNotReadSaysWhyAndWhere) {
       {"short hex escape", kHead + "5\tA\t0\tu\ta\\x4\tb\t\r\n", Reason::BadEscape, 5},
       {"backslash at the end", kHead + "5\tA\t0\tu\ta\tb\t\\\r\n", Reason::BadEscape, 5},
       {"line end in a text", kHead + "5\tA\t0\tu\ta\\x0A\tb\t\r\n", Reason::LineEndInText, 5},
-      {"out of order",
-       kHead + "5\tA\t0\tu\ta\tb\t\r\n" + "5\tB\t0\tu\ta\tb\t\r\n", Reason::OutOfOrder, 6},
+      {"out of order", kHead + "5\tA\t0\tu\ta\tb\t\r\n" + "5\tB\t0\tu\ta\tb\t\r\n",
+       Reason::OutOfOrder, 6},
   };
   TempFolder folder;
   for (const Row& row : rows) {
@@ -156,11 +158,12 @@ TEST(DecisionsFile, AFileThatDoesNotReadSaysWhyAndWhere) {
   EXPECT_EQ(DescribeDecisionsError(DecisionsError(Reason::BadEscape, 12)),
             "12行目: 「\\」の後の記載が正しくありません");
   // Lines as an editor may end them, without the last line end.
-  const std::string path = folder.Write("d.txt", "double-entry-verifier decisions 1\n"
-                                                 "file-a\t1\t2\ta.txt\n"
-                                                 "file-b\t3\t4\tb.txt\n"
-                                                 "lines-per-case\t2\n"
-                                                 "5\tB\t0\tu\ta\tb\t");
+  const std::string path = folder.Write("d.txt",
+                                        "double-entry-verifier decisions 1\n"
+                                        "file-a\t1\t2\ta.txt\n"
+                                        "file-b\t3\t4\tb.txt\n"
+                                        "lines-per-case\t2\n"
+                                        "5\tB\t0\tu\ta\tb\t");
   EXPECT_EQ(LoadDecisions(SystemIo(), path).lines.at(5).Chosen(), "b");
 }
 
@@ -204,9 +207,9 @@ TEST(DecisionsFile, APairThatChangedSinceIsRefusedAsChanged) {
                        ReviewedFileOf(SystemIo(), b, FileRole::FileB));
   };
   EXPECT_NO_THROW(check());
-  EXPECT_NO_THROW(ExpectDecisionsFor(
-      decisions, ReviewedFileOf(SystemIo(), folder / "./a.txt", FileRole::FileA),
-      ReviewedFileOf(SystemIo(), b, FileRole::FileB)));
+  EXPECT_NO_THROW(
+      ExpectDecisionsFor(decisions, ReviewedFileOf(SystemIo(), folder / "./a.txt", FileRole::FileA),
+                         ReviewedFileOf(SystemIo(), b, FileRole::FileB)));
 
   for (FileRole role : {FileRole::FileA, FileRole::FileB}) {
     const std::string& changed = role == FileRole::FileA ? a : b;

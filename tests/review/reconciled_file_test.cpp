@@ -61,22 +61,48 @@ TEST_F(Reconciling, EachDecidedLineHoldsItsChoiceAndEveryOtherLineIsFileAs) {
     LineNumber undecided;
   } rows[] = {
       {"no decisions", "abc\r\nxyz\r\n", "abd\r\nxyz\r\n", {}, "abc\r\nxyz\r\n", 1},
-      {"File A's line", "abc\r\nxyz\r\n", "abd\r\nxyz\r\n",
-       {{1, Choice::FileA, "abc", "abd", ""}}, "abc\r\nxyz\r\n", 0},
-      {"File B's line", "abc\r\nxyz\r\n", "abd\r\nxyz\r\n",
-       {{1, Choice::FileB, "abc", "abd", ""}}, "abd\r\nxyz\r\n", 0},
-      {"an own text", "abc\r\nxyz\r\n", "abd\r\nxyz\r\n",
-       {{1, Choice::Own, "abc", "abd", "abe"}}, "abe\r\nxyz\r\n", 0},
-      {"an own text of another length", "abc\r\nxyz\r\n", "abd\r\nxyz\r\n",
-       {{1, Choice::Own, "abc", "abd", ""}}, "\r\nxyz\r\n", 0},
-      {"own texts with tabs and kanji", "a\r\nb\r\n", "c\r\nd\r\n",
+      {"File A's line",
+       "abc\r\nxyz\r\n",
+       "abd\r\nxyz\r\n",
+       {{1, Choice::FileA, "abc", "abd", ""}},
+       "abc\r\nxyz\r\n",
+       0},
+      {"File B's line",
+       "abc\r\nxyz\r\n",
+       "abd\r\nxyz\r\n",
+       {{1, Choice::FileB, "abc", "abd", ""}},
+       "abd\r\nxyz\r\n",
+       0},
+      {"an own text",
+       "abc\r\nxyz\r\n",
+       "abd\r\nxyz\r\n",
+       {{1, Choice::Own, "abc", "abd", "abe"}},
+       "abe\r\nxyz\r\n",
+       0},
+      {"an own text of another length",
+       "abc\r\nxyz\r\n",
+       "abd\r\nxyz\r\n",
+       {{1, Choice::Own, "abc", "abd", ""}},
+       "\r\nxyz\r\n",
+       0},
+      {"own texts with tabs and kanji",
+       "a\r\nb\r\n",
+       "c\r\nd\r\n",
        {{1, Choice::Own, "a", "c", "\t\x95\x5C"}, {2, Choice::Own, "b", "d", "\\"}},
-       "\t\x95\x5C\r\n\\\r\n", 0},
-      {"File A's line ends, of every kind", "abc\nxyz\r\nuvw\rlast", "abd\r\nxyq\nuvw\r\nlasT",
+       "\t\x95\x5C\r\n\\\r\n",
+       0},
+      {"File A's line ends, of every kind",
+       "abc\nxyz\r\nuvw\rlast",
+       "abd\r\nxyq\nuvw\r\nlasT",
        {{1, Choice::FileB, "abc", "abd", ""}, {4, Choice::Own, "last", "lasT", "LAST"}},
-       "abd\nxyz\r\nuvw\rLAST", 1},
-      {"a last line without line end, decided", "ab\r\ncd", "ab\r\nce",
-       {{2, Choice::FileB, "cd", "ce", ""}}, "ab\r\nce", 0},
+       "abd\nxyz\r\nuvw\rLAST",
+       1},
+      {"a last line without line end, decided",
+       "ab\r\ncd",
+       "ab\r\nce",
+       {{2, Choice::FileB, "cd", "ce", ""}},
+       "ab\r\nce",
+       0},
       {"an empty last line", "a\r\n\r\n", "b\r\n\r\n", {}, "a\r\n\r\n", 1},
       {"twin codings differ in no character", kNec + "\r\n", kIbm + "\r\n", {}, kNec + "\r\n", 0},
       {"empty files", "", "", {}, "", 0},
@@ -98,12 +124,24 @@ TEST_F(Reconciling, DecisionsForOtherFilesAreRefusedAndTheEarlierFileStaysWhole)
     FileRole file;
     LineNumber line;  // of the ChangedLine; 0 for a whole file that changed
   } rows[] = {
-      {"File A's decided line changed", a, b, {{1, Choice::FileB, "abX", "abd", ""}},
-       FileRole::FileA, 1},
-      {"File B's decided line changed", a, b, {{1, Choice::FileB, "abc", "abX", ""}},
-       FileRole::FileB, 1},
-      {"a decided line beyond File A's end", a, b, {{3, Choice::FileB, "", "", ""}},
-       FileRole::FileA, 3},
+      {"File A's decided line changed",
+       a,
+       b,
+       {{1, Choice::FileB, "abX", "abd", ""}},
+       FileRole::FileA,
+       1},
+      {"File B's decided line changed",
+       a,
+       b,
+       {{1, Choice::FileB, "abc", "abX", ""}},
+       FileRole::FileB,
+       1},
+      {"a decided line beyond File A's end",
+       a,
+       b,
+       {{3, Choice::FileB, "", "", ""}},
+       FileRole::FileA,
+       3},
       {"File B with fewer lines", a, "abd\r\n", {}, FileRole::FileB, 0},
       {"File B with more lines", a, b + "more\r\n", {}, FileRole::FileB, 0},
   };
@@ -123,7 +161,8 @@ TEST_F(Reconciling, DecisionsForOtherFilesAreRefusedAndTheEarlierFileStaysWhole)
       EXPECT_EQ(row.line, 0);
     }
     EXPECT_EQ(ReadFile(out), kOlder);
-    EXPECT_THAT(folder.Entries(), ::testing::UnorderedElementsAre("a.txt", "b.txt", "reconciled.txt"));
+    EXPECT_THAT(folder.Entries(),
+                ::testing::UnorderedElementsAre("a.txt", "b.txt", "reconciled.txt"));
   }
 
   // Either file changed since the decisions: refused before anything is read.
@@ -145,8 +184,7 @@ TEST_F(Reconciling, DecisionsForOtherFilesAreRefusedAndTheEarlierFileStaysWhole)
 TEST_F(Reconciling, NeverOverAFileOfTheRun) {
   const Decisions decisions = Pair("abc\r\n", "abd\r\n", {});
   folder.Write("cmp_out.txt", kOlder);
-  for (const std::string& run_file :
-       {file_a, file_b, folder / "cmp_out.txt", folder / "./a.txt"}) {
+  for (const std::string& run_file : {file_a, file_b, folder / "cmp_out.txt", folder / "./a.txt"}) {
     SCOPED_TRACE(run_file);
     EXPECT_THROW(WriteReconciledFile(SystemIo(), file_a, file_b, decisions, run_file),
                  OutputIsRunFile);

@@ -57,8 +57,8 @@ TEST_F(Apply, WritesTheReconciledFileAndTellsTheUndecidedLines) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(folder / "fixed.txt"), "abd\r\nxyz\nuvw\r\n");
   EXPECT_EQ(result.out, S(texts::kReconciledWritten) + "fixed.txt\n");
-  EXPECT_EQ(result.err, kProgram + S(texts::kUndecidedBefore) + "1" + S(texts::kUndecidedAfter) +
-                            "\n");
+  EXPECT_EQ(result.err,
+            kProgram + S(texts::kUndecidedBefore) + "1" + S(texts::kUndecidedAfter) + "\n");
 
   Decide({{1, {Choice::FileB, "abc", "abd", "", 0, "u"}},
           {2, {Choice::Own, "xyz", "xyq", "xyw", 0, "u"}}});
@@ -76,10 +76,14 @@ TEST_F(Apply, DecisionsForOtherFilesOrThatDoNotReadAreRefused) {
     std::string err;
   } rows[] = {
       {"a decided line that File A no longer has",
-       [&] { Decide({{2, {Choice::FileB, "xyZ", "xyq", "", 0, "u"}}}); },
+       [&] {
+         Decide({{2, {Choice::FileB, "xyZ", "xyq", "", 0, "u"}}});
+       },
        "a.txt: 2" + S(texts::kLineNotAsDecided)},
       {"a decided line that File B no longer has",
-       [&] { Decide({{2, {Choice::FileB, "xyz", "xyQ", "", 0, "u"}}}); },
+       [&] {
+         Decide({{2, {Choice::FileB, "xyz", "xyQ", "", 0, "u"}}});
+       },
        "b.txt: 2" + S(texts::kLineNotAsDecided)},
       {"File B changed since",
        [&] {
@@ -89,8 +93,7 @@ TEST_F(Apply, DecisionsForOtherFilesOrThatDoNotReadAreRefused) {
        "b.txt: " + S(texts::kWasChanged)},
       {"not a decisions file", [&] { folder.Write("a.txt.decisions.txt", "File A : a.txt\r\n"); },
        "a.txt.decisions.txt: 1" + S(texts::kDecisionsAtLine) + S(texts::kNotDecisionsFile)},
-      {"no decisions file",
-       [&] { std::filesystem::remove(folder / "a.txt.decisions.txt"); },
+      {"no decisions file", [&] { std::filesystem::remove(folder / "a.txt.decisions.txt"); },
        "a.txt.decisions.txt: " + S(texts::kNoSuchFile)},
   };
   for (const Row& row : rows) {

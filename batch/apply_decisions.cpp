@@ -7,6 +7,7 @@
 #include "core/review/decisions_file.h"
 #include "core/review/reconciled_file.h"
 #include "core/run/failure_cause.h"
+#include "core/run/run_files.h"
 #include "core/text/texts.h"
 
 namespace verify {
@@ -44,6 +45,11 @@ Trouble TroubleOf(const FileError& failure) {
 // The reconciled file written, or nullopt after the trouble is told.
 std::optional<LineNumber> Reconcile(const BatchOptions& options, const Decisions& decisions,
                                     BatchServices& services) {
+  // Not even decisions kept elsewhere than beside File A.
+  if (NamesSameFile(SystemIo(), options.reconciled_path, *options.decisions_path)) {
+    services.ShowTrouble({texts::kReconciledOverRunFile, texts::kErrorTitle});
+    return std::nullopt;
+  }
   try {
     return WriteReconciledFile(SystemIo(), options.file_a, options.file_b, decisions,
                                options.reconciled_path);

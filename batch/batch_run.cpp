@@ -6,6 +6,7 @@
 #include "batch/batch_services.h"
 #include "batch/log_target.h"
 #include "core/run/comparison.h"
+#include "core/run/decisions_path.h"
 #include "core/run/run_files.h"
 #include "core/text/texts.h"
 
@@ -19,6 +20,10 @@ bool LogCanBeSaved(const BatchOptions& options, BatchServices& services) {
   const std::string& log = *options.log_path;
   if (NamesRunFile(SystemIo(), log, options.file_a, options.file_b)) {
     services.ShowTrouble({texts::kLogIsRunFile, texts::kSaveLogTitle});
+    return false;
+  }
+  if (NamesSameFile(SystemIo(), log, DecisionsPathFor(options.file_a))) {
+    services.ShowTrouble({texts::kLogIsDecisionsFile, texts::kSaveLogTitle});
     return false;
   }
   if (std::optional<std::string> cause = WhyLogCannotBeWritten(log)) {

@@ -263,10 +263,6 @@ std::string DescribeDecisionsError(const DecisionsError& error) {
   return text.append(ReasonText(error.reason()));
 }
 
-std::string DecisionsPathFor(const std::string& file_a) {
-  return file_a + std::string(texts::kDecisionsSuffix);
-}
-
 void SaveDecisions(Io& io, const std::string& path, const Decisions& decisions, mode_t permitted) {
   const std::string text = Composed(decisions);
   BackgroundCloses closes;  // outlives the file, which lets the one it replaces go through it

@@ -14,6 +14,7 @@
 #include "core/io/file_snapshot.h"
 #include "core/io/io.h"
 #include "core/review/decisions.h"
+#include "core/run/decisions_path.h"
 
 namespace verify {
 
@@ -47,9 +48,6 @@ class DecisionsError : public std::runtime_error {
 
 // The reason in the operator's words, with the line where there is one.
 std::string DescribeDecisionsError(const DecisionsError& error);
-
-// Where the decisions for File A at `file_a` are kept: beside it.
-std::string DecisionsPathFor(const std::string& file_a);
 
 // Replaces the file at `path` with `decisions` as a whole, made beside it and
 // named only when complete, so that it may be called after every decision:

@@ -5,6 +5,7 @@
 #include "core/io/output_file.h"
 #include "core/review/decisions_file.h"
 #include "core/review/line_texts.h"
+#include "core/run/decisions_path.h"
 #include "core/run/recorded_inputs.h"
 #include "core/run/run_files.h"
 #include "core/walk/line_reader.h"
@@ -13,7 +14,9 @@ namespace verify {
 
 LineNumber WriteReconciledFile(Io& io, const std::string& file_a, const std::string& file_b,
                                const Decisions& decisions, const std::string& out) {
-  if (NamesRunFile(io, out, file_a, file_b)) throw OutputIsRunFile(out);
+  if (NamesRunFile(io, out, file_a, file_b) || NamesSameFile(io, out, DecisionsPathFor(file_a))) {
+    throw OutputIsRunFile(out);
+  }
   InputFile a(io, file_a, FileRole::FileA);
   InputFile b(io, file_b, FileRole::FileB);
   ExpectDecisionsFor(decisions, ReviewedFileOf(file_a, a.opened()),

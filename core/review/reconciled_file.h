@@ -24,7 +24,8 @@ class ChangedLine : public FileError {
   LineNumber line_;
 };
 
-// The reconciled file was to be written over File A, File B or the marked copy.
+// The reconciled file was to be written over File A, File B, the marked copy
+// or the decisions kept beside File A.
 class OutputIsRunFile : public std::runtime_error {
  public:
   explicit OutputIsRunFile(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include "core/io/output_file.h"
 #include "core/io/paths.h"
+#include "core/run/decisions_path.h"
 #include "core/run/failure_cause.h"
 #include "core/run/run_failure.h"
 #include "core/run/run_files.h"
@@ -59,6 +60,13 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
     if (NamesRunFile(run.files.io(), dialog.FileName, run.state.FileAPath, run.state.FileBPath)) {
       // The log would destroy an input or the result it speaks of.
       NotSaved(run, {texts::kLogOverRunFile, texts::kSaveLogTitle, dialog.FileName},
+               busy_at_dialog);
+      dialog.FileName = proposed_name;
+      continue;
+    }
+    if (NamesSameFile(run.files.io(), dialog.FileName, DecisionsPathFor(run.state.FileAPath))) {
+      // The log would destroy a review's decisions.
+      NotSaved(run, {texts::kLogOverDecisions, texts::kSaveLogTitle, dialog.FileName},
                busy_at_dialog);
       dialog.FileName = proposed_name;
       continue;

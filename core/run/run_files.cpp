@@ -23,12 +23,16 @@ bool SameName(const std::string& a, const std::string& b) { return Resolved(a) =
 
 bool NamesRunFile(Io& io, const std::string& path, const std::string& file_a,
                   const std::string& file_b) {
-  const std::optional<FileIdentity> target = IdentityOf(io, path);
   for (const std::string& run_file : {file_a, file_b, MarkedCopyPathFor(file_a)}) {
-    if (SameName(path, run_file)) return true;
-    if (target && IdentityOf(io, run_file) == target) return true;
+    if (NamesSameFile(io, path, run_file)) return true;
   }
   return false;
+}
+
+bool NamesSameFile(Io& io, const std::string& path, const std::string& other) {
+  if (SameName(path, other)) return true;
+  const std::optional<FileIdentity> target = IdentityOf(io, path);
+  return target && IdentityOf(io, other) == target;
 }
 
 }  // namespace verify

@@ -13,4 +13,7 @@ namespace verify {
 bool NamesRunFile(Io& io, const std::string& path, const std::string& file_a,
                   const std::string& file_b);
 
+// True when `path` and `other` name one place, or one file under two names.
+bool NamesSameFile(Io& io, const std::string& path, const std::string& other);
+
 }  // namespace verify

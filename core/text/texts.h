@@ -114,7 +114,9 @@ inline constexpr std::string_view kChangedSinceReview =
     "判定の後でファイルが変更されました。確認して下さい。";
 inline constexpr std::string_view kLineNotAsDecided = "行目が判定したときと違います";
 inline constexpr std::string_view kReconciledOverRunFile =
-    "比較するファイルやcmp_out.txtには訂正済みファイルを保存できません。";
+    "比較するファイル、cmp_out.txtや判定ファイルには訂正済みファイルを保存できません。";
+inline constexpr std::string_view kLogOverDecisions = "判定ファイルにはログを保存できません。";
+inline constexpr std::string_view kLogIsDecisionsFile = "--log には判定ファイルを指定できません。";
 inline constexpr std::string_view kReconciledFailed = "訂正済みファイルを書き込めませんでした。";
 inline constexpr std::string_view kReconciledWritten = "訂正済みファイルを書き込みました: ";
 inline constexpr std::string_view kUndecidedBefore = "判定のない違いが";

@@ -108,17 +108,24 @@ TEST_F(Apply, DecisionsForOtherFilesOrThatDoNotReadAreRefused) {
   }
 
   Decide({});
-  for (const char* run_file : {"a.txt", "b.txt", "cmp_out.txt", "./a.txt"}) {
+  folder.Write("kept.decisions", ReadFile(folder / "a.txt.decisions.txt"));
+  for (const char* run_file : {"a.txt", "b.txt", "cmp_out.txt", "./a.txt", "a.txt.decisions.txt"}) {
     SCOPED_TRACE(run_file);
     testing::ProcessResult result =
         Run({"--apply", "a.txt.decisions.txt", "--out", run_file, "a.txt", "b.txt"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, kProgram + S(texts::kReconciledOverRunFile) + "\n");
   }
+  // Decisions kept elsewhere are not replaced by what is made of them either.
+  testing::ProcessResult over_own =
+      Run({"--apply", "kept.decisions", "--out", "kept.decisions", "a.txt", "b.txt"});
+  EXPECT_EQ(over_own.status, 2);
+  EXPECT_EQ(over_own.err, kProgram + S(texts::kReconciledOverRunFile) + "\n");
   EXPECT_EQ(ReadFile(folder / "a.txt"), kA);
   EXPECT_EQ(ReadFile(folder / "b.txt"), kB);
-  EXPECT_THAT(folder.Entries(),
-              UnorderedElementsAre("a.txt", "b.txt", "a.txt.decisions.txt", "fixed.txt"));
+  EXPECT_EQ(ReadFile(folder / "kept.decisions"), ReadFile(folder / "a.txt.decisions.txt"));
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "a.txt.decisions.txt",
+                                                     "kept.decisions", "fixed.txt"));
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(Batch, ClosedPipeEndsWithStatusTwo) {
   EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kStandardOutputFailed) + "\n");
 }
 
-TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
+TEST_F(Batch, LogNamingAnInputTheMarkedCopyOrTheDecisionsIsRefusedBeforeAnythingRuns) {
   const std::string a = folder.Write("a.txt", "abc\r\n");
   folder.Write("b.txt", "abd\r\n");
   std::filesystem::create_directory(folder / "sub");
@@ -227,6 +227,13 @@ TEST_F(Batch, LogNamingAnInputOrTheMarkedCopyIsRefusedBeforeAnythingRuns) {
   EXPECT_THAT(folder.Entries(),
               UnorderedElementsAre("a.txt", "b.txt", "sub", "hard_link_to_a.txt"));
   EXPECT_EQ(ReadFile(a), "abc\r\n");
+
+  // Nor a review's decisions.
+  folder.Write("a.txt.decisions.txt", "decided\r\n");
+  const testing::ProcessResult result = Run({"--log", "a.txt.decisions.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "double-entry-verifier: " + S(texts::kLogIsDecisionsFile) + "\n");
+  EXPECT_EQ(ReadFile(folder / "a.txt.decisions.txt"), "decided\r\n");
 }
 
 TEST_F(Batch, NamesAreUsedAsTheBytesGiven) {

@@ -383,7 +383,7 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
 // Both logs: a name of an input or the marked copy, however spelt, is
 // refused and the dialog asked again with the proposed name; a log is
 // written only where it destroys nothing.
-TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
+TEST_F(Stages, LogIsNeverSavedOverAnInputTheMarkedCopyOrTheDecisions) {
   struct Row {
     const char* log;
     std::string proposed;
@@ -402,6 +402,7 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
     const std::string a = files.Write("a.txt", "abc\r\n");
     const std::string b = files.Write("b.txt", "abcd\r\n");
     const std::string marked = files.Write("cmp_out.txt", "earlier\r\n");
+    const std::string decisions = files.Write("a.txt.decisions.txt", "decided\r\n");
     std::filesystem::create_directory(files / "sub");
     std::filesystem::create_hard_link(a, files / "hard.txt");
     std::filesystem::create_symlink(b, files / "link.txt");
@@ -416,6 +417,7 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
     testing::StoreInputs(run.run, a, b);
     run.ui.answers = {Answer::OK};  // save the column-count log
     run.ui.dialog.answers.assign(refused.begin(), refused.end());
+    run.ui.dialog.answers.push_back(decisions);
     run.ui.dialog.answers.push_back(files / "kept.txt");
     row.save(run.run);
 
@@ -423,12 +425,16 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputOrTheMarkedCopy) {
     for (const std::string& call : run.ui.calls) {
       if (call.starts_with("save dialog ")) dialogs.push_back(call);
     }
-    EXPECT_THAT(dialogs, ElementsAreArray(std::vector<std::string>(refused.size() + 1,
+    EXPECT_THAT(dialogs, ElementsAreArray(std::vector<std::string>(refused.size() + 2,
                                                                    SaveDialog(row.proposed))));
     EXPECT_THAT(run.ui.Messages(),
                 ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
                                                     texts::kLogOverRunFile))
                     .Times(refused.size()));
+    EXPECT_THAT(run.ui.Messages(),
+                ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                                    texts::kLogOverDecisions)));
+    EXPECT_EQ(ReadFile(decisions), "decided\r\n");
     EXPECT_EQ(ReadFile(a), "abc\r\n");
     EXPECT_EQ(ReadFile(b), "abcd\r\n");
     EXPECT_THAT(ReadFile(files / "kept.txt"), ::testing::StartsWith(std::string("File A : ") + a));

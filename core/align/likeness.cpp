@@ -38,10 +38,11 @@ double CharPairs::LikenessTo(const CharPairs& other) const {
       ++b;
     }
   }
-  double dice = 2.0 * static_cast<double>(common) /
-                static_cast<double>(pairs_.size() + other.pairs_.size());
+  double dice =
+      2.0 * static_cast<double>(common) / static_cast<double>(pairs_.size() + other.pairs_.size());
   // A line of n characters has n + 1 pairs.
-  bool both_short = pairs_.size() <= kShortLineChars + 1 && other.pairs_.size() <= kShortLineChars + 1;
+  bool both_short =
+      pairs_.size() <= kShortLineChars + 1 && other.pairs_.size() <= kShortLineChars + 1;
   return both_short ? std::max(dice, kShortLinesLikeness) : dice;
 }
 

@@ -118,8 +118,7 @@ bool LineAligner::Resync() {
       }
     }
     pacer_.Step(a_.consumed());
-    if (read_all_it_may(a) && read_all_it_may(b) &&
-        aside >= a_lines_.count() + b_lines_.count()) {
+    if (read_all_it_may(a) && read_all_it_may(b) && aside >= a_lines_.count() + b_lines_.count()) {
       break;
     }
   }
@@ -155,16 +154,22 @@ bool LineAligner::UniqueNear(std::size_t a_at, std::size_t b_at) {
   return occurrences({a_, a_lines_}, a_at) == 1 && occurrences({b_, b_lines_}, b_at) == 1;
 }
 
-std::optional<LineAligner::GapPlan> LineAligner::PlanGap(std::size_t a_lines,
-                                                         std::size_t b_lines) {
-  if (a_lines > 0 && b_lines > 0) {
-    if (a_pairs_.size() < a_lines) a_pairs_.resize(a_lines);
-    if (b_pairs_.size() < b_lines) b_pairs_.resize(b_lines);
-    for (std::size_t i = 0; i < a_lines; ++i) a_pairs_[i].Of(a_lines_.Text(i));
-    for (std::size_t j = 0; j < b_lines; ++j) b_pairs_[j].Of(b_lines_.Text(j));
-  }
-  auto likeness = [this](std::size_t i, std::size_t j) {
-    return a_lines_.Same(i, b_lines_, j) ? 1.0 : a_pairs_[i].LikenessTo(b_pairs_[j]);
+std::optional<LineAligner::GapPlan> LineAligner::PlanGap(std::size_t a_lines, std::size_t b_lines) {
+  // Each line's pairs of characters made once, when first asked for.
+  if (a_pairs_.size() < a_lines) a_pairs_.resize(a_lines);
+  if (b_pairs_.size() < b_lines) b_pairs_.resize(b_lines);
+  a_made_.assign(a_lines, false);
+  b_made_.assign(b_lines, false);
+  auto pairs_of = [](std::vector<CharPairs>& pairs, std::vector<bool>& made,
+                     const StoredLines& lines, std::size_t i) -> const CharPairs& {
+    if (!made[i]) pairs[i].Of(lines.Text(i));
+    made[i] = true;
+    return pairs[i];
+  };
+  auto likeness = [&](std::size_t i, std::size_t j) {
+    if (a_lines_.Same(i, b_lines_, j)) return 1.0;
+    return pairs_of(a_pairs_, a_made_, a_lines_, i)
+        .LikenessTo(pairs_of(b_pairs_, b_made_, b_lines_, j));
   };
   std::optional<std::vector<GapStep>> steps = PairGap(a_lines, b_lines, likeness);
   if (!steps) return std::nullopt;

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/align/gap_pairing.h"
 #include "core/align/likeness.h"
@@ -91,6 +91,7 @@ class LineAligner {
   AlignmentReach reach_;
   StoredLines a_lines_, b_lines_;
   std::vector<CharPairs> a_pairs_, b_pairs_;  // of a gap's lines, their room kept
+  std::vector<bool> a_made_, b_made_;         // for the gap weighed now
 };
 
 }  // namespace verify

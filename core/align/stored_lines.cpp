@@ -1,6 +1,7 @@
 #include "core/align/stored_lines.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/kernels/line_ends.h"
 #include "core/text/cp932.h"
@@ -12,8 +13,8 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-// FNV-1a, a byte at a time, so that a line read in pieces that fall
-// differently in the two files has one hash all the same.
+// FNV-1a, a byte at a time, for the bytes of a long line beyond its text,
+// which come in pieces that fall differently in the two files.
 std::uint64_t HashOn(std::uint64_t hash, std::string_view bytes) {
   for (unsigned char b : bytes) hash = (hash ^ b) * kFnvPrime;
   return hash;
@@ -35,12 +36,12 @@ std::size_t WholeCharsWithin(std::string_view text, std::size_t most) {
 }  // namespace
 
 void StoredLines::Take(std::string_view bytes, Line& line) {
-  line.hash = HashOn(line.hash, bytes);
   line.size += bytes.size();
   std::size_t room = kMostTextBytes + 1 - std::min(line.text_size, kMostTextBytes + 1);
   std::string_view kept = bytes.substr(0, room);
   text_.append(kept);
   line.text_size += kept.size();
+  if (kept.size() < bytes.size()) line.hash = HashOn(line.hash, bytes.substr(kept.size()));
 }
 
 void StoredLines::ReadFrom(InputWindow& window) {
@@ -58,6 +59,8 @@ void StoredLines::ReadFrom(InputWindow& window) {
     window.Consume(bytes.size());
     if (window.Fill(InputFile::kBlockSize) == 0) break;  // a last line without a line end
   }
+  // The text whole at once, by the library's hash, many bytes at a time.
+  line.hash ^= std::hash<std::string_view>{}(std::string_view(text_).substr(line.offset));
   if (line.text_size > kMostTextBytes) {
     // One byte more than kept was taken, so that a character is never cut in two.
     line.text_size = WholeCharsWithin(std::string_view(text_).substr(line.offset), kMostTextBytes);

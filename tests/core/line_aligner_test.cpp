@@ -1,5 +1,7 @@
 // The alignment of two files whose line counts differ: which lines it names
 // as only in one file, among lines keyed with slips.
+#include "core/align/line_aligner.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/align/line_aligner.h"
 #include "core/text/cp932.h"
 #include "tests/support/fake_services.h"
 
@@ -142,8 +143,10 @@ TEST(LineAligner, NamesSkippedAndDoubledRecordsAmongSlips) {
        Range("A", 31, 3) + Range("B", 31, 3)},
       {"single lines, one at each end", Without(records, 90, 1), Without(records, 1, 1),
        Range("A", 1, 1) + Range("B", 89, 1)},
-      {"blank lines repeated, one of them missing", {"x", "", "", "", "y", "z"},
-       {"x", "", "", "y", "z"}, Range("A", 4, 1)},
+      {"blank lines repeated, one of them missing",
+       {"x", "", "", "", "y", "z"},
+       {"x", "", "", "y", "z"},
+       Range("A", 4, 1)},
       {"File B empty", {"a", "b"}, {}, Range("A", 1, 2)},
   };
   for (const Row& row : rows) {
@@ -179,7 +182,8 @@ TEST(LineAligner, GeneratedPairNamesExactlyTheSkippedAndDoubledLines) {
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto some_char = [&] {
-    static const std::string kNarrow = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const std::string kNarrow =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     if (pick(10) < 6) return std::string(1, kNarrow[pick(static_cast<int>(kNarrow.size()))]);
     return std::string{static_cast<char>(0x88 + pick(8)), static_cast<char>(0x9F + pick(90))};
   };

@@ -21,6 +21,9 @@
 //   lf_same    as same with LF line ends
 //   cr_same    as same with CR line ends
 //   short_lf   lines of 2 characters, LF, identical
+//   slips      as same, 5% of lines differing in one to three characters of
+//              any width, and now and then (about every 250,000 lines) a
+//              record of four lines that File B lacks: the line counts differ
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +50,9 @@ struct Shape {
   const char* line_end_b;
   unsigned differing_per_mille;  // lines with one character changed
   bool every_char_differs;
-  bool widths_differ = false;   // File B's differing characters of any width
-  bool lengths_differ = false;  // File B's lines of lengths of their own
+  bool widths_differ = false;        // File B's differing characters of any width
+  bool lengths_differ = false;       // File B's lines of lengths of their own
+  unsigned skipped_per_million = 0;  // lines that start a record of four File B lacks
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -68,6 +72,7 @@ constexpr Shape kShapes[] = {
     {"lf_same", 40, 120, "\n", "\n", 0, false},
     {"cr_same", 40, 120, "\r", "\r", 0, false},
     {"short_lf", 2, 2, "\n", "\n", 0, false},
+    {"slips", 40, 120, "\r\n", "\r\n", 50, false, true, false, 4},
 };
 
 const Shape* FindShape(const char* name) {
@@ -124,6 +129,13 @@ class PairWriter {
     written_ += a_bytes_.size() - at;
     if (a_bytes_.size() >= kChunk) Flush();
   }
+  // Appends a line of `chars` characters to File A alone.
+  void LineOfAOnly(Random& random, std::uint64_t chars, const char* line_end) {
+    std::size_t at = a_bytes_.size();
+    for (std::uint64_t c = 0; c < chars; ++c) AppendChar(a_bytes_, random);
+    a_bytes_ += line_end;
+    written_ += a_bytes_.size() - at;
+  }
   // Appends characters to File B alone.
   void CharsOfBOnly(Random& random, std::uint64_t chars) {
     for (std::uint64_t c = 0; c < chars; ++c) AppendChar(b_bytes_, random);
@@ -169,15 +181,30 @@ int main(int argc, char** argv) {
   const std::uint64_t size = std::strtoull(argv[3], nullptr, 10) << 20;
   Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 88172645463325252ull};
   PairWriter pair(a, b);
+  int skipping = 0;  // lines of a record File B lacks still to write
   while (pair.written() < size) {
     std::uint64_t chars =
         shape->max_chars == 0
             ? UINT64_MAX
             : shape->min_chars + random.Below(shape->max_chars - shape->min_chars + 1);
+    if (skipping == 0 && random.Below(1000000) < shape->skipped_per_million) skipping = 4;
+    if (skipping > 0) {
+      --skipping;
+      pair.LineOfAOnly(random, chars, shape->line_end_a);
+      continue;
+    }
     bool line_differs = random.Below(1000) < shape->differing_per_mille;
-    std::uint64_t changed = line_differs && chars != UINT64_MAX ? random.Below(chars) : chars;
+    // Slips of any width in up to three characters where widths differ;
+    // otherwise one character of its own width.
+    std::uint64_t changed[3] = {chars, chars, chars};
+    for (int slip = 0; line_differs && chars != UINT64_MAX &&
+                       slip < (shape->widths_differ ? 1 + static_cast<int>(random.Below(3)) : 1);
+         ++slip) {
+      changed[slip] = random.Below(chars);
+    }
     for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
-      pair.Char(random, shape->every_char_differs || c == changed, shape->widths_differ);
+      bool differs = c == changed[0] || c == changed[1] || c == changed[2];
+      pair.Char(random, shape->every_char_differs || differs, shape->widths_differ);
     }
     // Up to a line's width more, so that the lengths nearly always part.
     if (shape->lengths_differ) pair.CharsOfBOnly(random, random.Below(shape->max_chars));

@@ -4,6 +4,7 @@
 # min/median/max over the runs, and the peak resident memory.
 #
 #   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [SAVE_ENCODING=utf-8]
+#   [LIST_SHAPES="slips"]
 #   [OLD_CMP_OUT=yes|no]
 #     bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
 #
@@ -11,6 +12,10 @@
 # in code page 932 or SAVE_ENCODING, against cp of the log just saved; "wrong" makes a log about 60 times its
 # size, so give it a small size of its own, e.g.
 #   SHAPES=wrong SAVE_SHAPES=wrong bench/run.sh /tmp/verify-bench 20
+#
+# LIST_SHAPES (default "slips", whose line counts differ; empty for none)
+# are timed saving the list of the lines that one file has and the other
+# lacks, against the line counts of the same run.
 #
 # OLD_CMP_OUT=no removes cmp_out.txt before every run, so that the data
 # comparison makes a new one instead of replacing the one of the run before:
@@ -31,6 +36,7 @@ runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
 save_encoding=${SAVE_ENCODING:-shift_jis}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
+read -r -a list_shapes <<<"${LIST_SHAPES-slips}"
 read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed other crlf_lf crlf_cr long_same long_diff one_line lf_same cr_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
@@ -86,6 +92,7 @@ printf '%-5s %-10s %6s  %-18s %-18s %-18s %-18s %7s\n' \
 for mb in "${sizes[@]}"; do
   read -r base_a base_b < <(pair "$mb" same)
   for shape in "${shapes[@]}"; do
+    [ "$shape" != slips ] || continue  # its line counts differ: the list's table
     read -r a b < <(pair "$mb" "$shape")
     only_in_cache "$base_a" "$base_b" "$a" "$b"
     ratios=() cmp_times=() peak=0 ended=""
@@ -127,6 +134,39 @@ echo "Stages: ratio to that cmp in the same run, min/median/max of $runs runs; a
 echo "stages in one process (marked copy written, no log saved), or as many as ran: -, a stage"
 echo "after one that ends the run. peakMiB: largest resident set."
 echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before replaced" || echo "made anew, none there before")."
+
+if [ ${#list_shapes[@]} -gt 0 ]; then
+  echo
+  printf '%-5s %-10s %9s %6s  %-18s %-18s %-18s %7s\n' MB pair lines_in_A cmp lines list list/lines peakMiB
+  for mb in "${sizes[@]}"; do
+    for shape in "${list_shapes[@]}"; do
+      read -r base_a base_b < <(pair "$mb" same)
+      read -r a b < <(pair "$mb" "$shape")
+      only_in_cache "$base_a" "$base_b" "$a" "$b"
+      log="$data/lines.txt"
+      rows=() cmp_times=() peak=0
+      for ((run = 0; run < runs; ++run)); do
+        sync
+        t_cmp=$(time_cmp "$base_a" "$base_b")
+        cmp_times+=("$t_cmp")
+        /usr/bin/time -o "$data/.time" -f '%M' "$bench" list "$a" "$b" "$log" >"$data/.stages" 2>/dev/null || true
+        rss=$(grep -E '^[0-9]+$' "$data/.time" | tail -1)
+        [ "$rss" -gt "$peak" ] && peak=$rss
+        rows+=("$(awk -v c="$t_cmp" '$3 == "s" { t[$1] = $2 } END { print t["lines"] / c, t["list"] / c, t["list"] / t["lines"] }' "$data/.stages")")
+      done
+      printf '%-5s %-10s %9s %6.3f' "$mb" "$shape" "$(wc -l <"$a")" \
+        "$(printf '%s\n' "${cmp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+      for column in 1 2 3; do
+        printf '  %-18s' "$(printf '%s\n' "${rows[@]}" | awk -v c="$column" '{ print $c }' | spread)"
+      done
+      printf ' %7.1f\n' "$(awk -v m="$peak" 'BEGIN { print m / 1024 }')"
+      echo "  named in the list: $(iconv -f cp932 -t utf-8 "$log" | grep -c 'にだけある行') lines"
+      rm -f "$log"
+    done
+  done
+  echo "lines: the input check (line counts) as a ratio to cmp -l of the identical pair; list: saving"
+  echo "the list (both files aligned again); list/lines: the two in the same run; min/median/max."
+fi
 
 [ ${#save_shapes[@]} -gt 0 ] || exit 0
 echo

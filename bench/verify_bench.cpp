@@ -1,10 +1,13 @@
 // Runs the stages of a comparison headless on two files: every message box
 // answered OK, no log saved. Prints each stage's time in seconds. With
 // "save", runs the data comparison and then times saving its log as LOG, in
-// code page 932 or UTF-8.
+// code page 932 or UTF-8. With "list", for a pair whose line counts differ,
+// times the line counts and then saving the list of the lines that one file
+// has and the other lacks as LOG.
 //
 //   verify_bench lines|columns|data|all FILE_A FILE_B
 //   verify_bench save FILE_A FILE_B LOG [shift_jis|utf-8]
+//   verify_bench list FILE_A FILE_B LOG
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +15,9 @@
 #include <string_view>
 
 #include "core/run/comparison.h"
+#include "core/run/log_saving.h"
 #include "core/run/recorded_inputs.h"
+#include "core/run/run_logs.h"
 #include "core/text/texts.h"
 #include "tests/support/quiet_services.h"
 
@@ -61,6 +66,21 @@ void Time(const char* name, QuietServices& ui, Stage stage) {
 int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* a, const char* b,
         const char* log, int log_type) {
   bool all = which == "all";
+  if (which == "list") {
+    // The list is not saved here: the dialog is cancelled, the run ends.
+    try {
+      Time("lines", ui, [&] { CheckInput(run, a, b, ""); });
+      std::fputs("the line counts agree: no list\n", stderr);
+      return 2;
+    } catch (const ProgramEnded&) {
+    }
+    QuietServices list_ui;
+    Comparison list_run(list_ui);
+    StoreInputs(list_run, a, b);
+    list_ui.dialog.save_as = log;
+    Time("list", list_ui, [&] { SaveLogAs(list_run, WriteLineListLog, TextFiles::kOutput, true); });
+    return list_run.state.LogSaveFailed ? 2 : 0;
+  }
   if (which == "save") {
     StoreInputs(run, a, b);
     CompareData(run);
@@ -91,14 +111,15 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
 
 int main(int argc, char** argv) {
   std::string_view which = argc >= 4 ? argv[1] : "";
-  bool save = which == "save" && (argc == 5 || argc == 6);
+  bool save = (which == "save" && (argc == 5 || argc == 6)) || (which == "list" && argc == 5);
   std::string_view encoding = argc == 6 ? argv[5] : "shift_jis";
   save = save && (encoding == "shift_jis" || encoding == "utf-8");
   if (!save && (argc != 4 ||
                 (which != "lines" && which != "columns" && which != "data" && which != "all"))) {
     std::fputs(
         "usage: verify_bench lines|columns|data|all FILE_A FILE_B\n"
-        "       verify_bench save FILE_A FILE_B LOG [shift_jis|utf-8]\n",
+        "       verify_bench save FILE_A FILE_B LOG [shift_jis|utf-8]\n"
+        "       verify_bench list FILE_A FILE_B LOG\n",
         stderr);
     return 1;
   }

@@ -9,9 +9,10 @@ cd "$(dirname "$0")/.."
 
 # folder            the folders it may include
 readonly table='
-core/review         core/run core/logs core/walk core/platform core/io core/text
-core/run            core/logs core/walk core/platform core/io core/text
-core/logs           core/walk core/io core/text
+core/review         core/run core/logs core/align core/walk core/platform core/io core/text
+core/run            core/logs core/align core/walk core/platform core/io core/text
+core/logs           core/align core/walk core/io core/text
+core/align          core/walk core/kernels core/io core/text
 core/walk           core/kernels core/io core/text core/platform
 core/kernels        core/text
 core/io

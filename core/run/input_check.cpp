@@ -9,9 +9,11 @@
 #include "core/run/case_lines.h"
 #include "core/run/comparison.h"
 #include "core/run/failure_cause.h"
+#include "core/run/log_saving.h"
 #include "core/run/marked_copy_path.h"
 #include "core/run/recorded_inputs.h"
 #include "core/run/run_failure.h"
+#include "core/run/run_logs.h"
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
 #include "core/walk/line_reader.h"
@@ -171,7 +173,15 @@ void CheckLineCounts(Comparison& run) {
   run.state.FileALines = lines_a;
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
-    run.services.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);
+    Services& ui = run.services;
+    ui.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);
+    run.files.CloseAll();  // the list reads both again
+    if (ui.ShowMessage(texts::kAskSaveLineList, MessageStyle::Question, texts::kSaveLogTitle) ==
+        Answer::OK) {
+      ui.cd1().FileName = std::string(texts::kLineListName);
+      // As after a failed column check, the pointer stays busy until the end.
+      SaveLogAs(run, WriteLineListLog, TextFiles::kOutput, true);
+    }
     EndRun(run);
   }
   run.files.CloseAll();

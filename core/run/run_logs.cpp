@@ -1,5 +1,6 @@
 #include "core/run/run_logs.h"
 
+#include "core/logs/line_list_log.h"
 #include "core/run/run_inputs.h"
 
 namespace verify {
@@ -15,6 +16,11 @@ void WriteFromInputs(Comparison& run, LogOutput& out,
 }
 
 }  // namespace
+
+void WriteLineListLog(Comparison& run, LogOutput& out) {
+  WriteFromInputs(run, out,
+                  [](const LogInputs& inputs, LogOutput& out) { WriteLineListLog(inputs, out); });
+}
 
 void WriteColumnLog(Comparison& run, LogOutput& out) { WriteFromInputs(run, out, WriteColumnLog); }
 

@@ -7,6 +7,8 @@
 
 namespace verify {
 
+// The list of the lines that one input has and the other lacks.
+void WriteLineListLog(Comparison& run, LogOutput& out);
 // The column-count log of the run's inputs.
 void WriteColumnLog(Comparison& run, LogOutput& out);
 // The data log: the one sentence where the data comparison found no

@@ -21,6 +21,8 @@ inline constexpr std::string_view kFileErrorTitle = "ファイルエラー";
 inline constexpr std::string_view kLineCountsDiffer =
     "各ファイルの行数が違います。確認して下さい。";
 inline constexpr std::string_view kWarningTitle = "警告";
+inline constexpr std::string_view kAskSaveLineList = "行の過不足の一覧を保存しますか？";
+inline constexpr std::string_view kLineListName = "lines.txt";
 inline constexpr std::string_view kNameNotExact =
     "ファイル名に文字として読めないバイトが含まれているため、このファイルは使えません。\r\n"
     "ファイル名を変えてから、もう一度指定してください。";
@@ -85,6 +87,15 @@ inline constexpr std::string_view kEntryCase = "人目)の";
 inline constexpr std::string_view kEntryColumn = "列目が違います。";
 inline constexpr std::string_view kEntryValueA = "    ファイルAの値:";
 inline constexpr std::string_view kEntryValueB = "    ファイルBの値:";
+// The list of lines that one file has and the other lacks.
+inline constexpr std::string_view kOnlyInA = "ファイルAにだけある行：";
+inline constexpr std::string_view kOnlyInB = "ファイルBにだけある行：";
+inline constexpr std::string_view kListCase = "人目)";
+inline constexpr std::string_view kListTextIndent = "    ";
+inline constexpr std::string_view kListTextCut = "…（以下略）";
+inline constexpr std::string_view kPartedA = "ファイルAの";
+inline constexpr std::string_view kPartedB = "行目、ファイルBの";
+inline constexpr std::string_view kPartedAfter = "行目から先は、行の対応を付けられませんでした。";
 inline constexpr std::string_view kMarkedCopyName = "cmp_out.txt";
 inline constexpr std::string_view kDataLogName = "log.txt";
 
@@ -187,7 +198,8 @@ inline constexpr std::string_view kBatchOption =
 inline constexpr std::string_view kLinesPerCaseOption = "1ケースの行数（既定は1）。";
 inline constexpr std::string_view kLinesPerCaseValue = "行数";
 inline constexpr std::string_view kLogOption =
-    "ログ（列数の違う行の一覧、またはデータの違いの一覧）をファイルに保存します。";
+    "ログ（行の過不足の一覧、列数の違う行の一覧、またはデータの違いの一覧）をファイルに保存します"
+    "。";
 inline constexpr std::string_view kLogValue = "ファイル";
 inline constexpr std::string_view kLogEncodingOption =
     "保存するログの文字コード: shift_jis（既定）または utf-8。";

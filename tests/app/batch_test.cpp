@@ -55,7 +55,8 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
        columns_match + S(texts::kSummaryDone) +
            "\nファイルに1個間違いがありました。訂正してください。\n" + S(texts::kSeeLog) + "\n\n" +
            S(texts::kAskSaveDataLog) + "\n"},
-      {"line counts differ", "a\r\nb\r\n", "a\r\n", 1, S(texts::kLineCountsDiffer) + "\n"},
+      {"line counts differ", "a\r\nb\r\n", "a\r\n", 1,
+       S(texts::kLineCountsDiffer) + "\n" + S(texts::kAskSaveLineList) + "\n"},
       {"column counts differ", "ab\r\n", "abc\r\n", 1,
        S(texts::kColumnsDiffer) + "\n" + S(texts::kAskSaveLog) + "\n"},
       {"byte order marks, answered OK",
@@ -268,6 +269,29 @@ TEST_F(Batch, ColumnCountLogIsSavedInEitherEncoding) {
             "2行目の列数が違います。\r\n\r\n");
   EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "col.txt", "col8.txt"))
       << "no marked copy after a failed column check";
+}
+
+// Where the line counts differ, --log takes the list of the lines that one
+// file has and the other lacks, in either encoding, and the status is 1;
+// a line longer than the list shows is cut at a whole character.
+TEST_F(Batch, LineListIsSavedWhereLineCountsDiffer) {
+  const std::string long_line = std::string(65535, 'x') + Sjis("漢字");
+  folder.Write("a.txt", Sjis("一\r\n二\r\n三\r\n") + long_line + "\r\n");
+  folder.Write("b.txt", Sjis("零\r\n一\r\n三\r\n"));
+  const std::string utf8 =
+      "File A : a.txt\r\nFile B : b.txt\r\n\r\n"
+      "ファイルBにだけある行：1行目(1人目)\r\n    零\r\n\r\n"
+      "ファイルAにだけある行：2行目(1人目)\r\n    二\r\n\r\n"
+      "ファイルAにだけある行：4行目(2人目)\r\n    " +
+      std::string(65535, 'x') + "…（以下略）\r\n\r\n\r\n";
+  for (const char* encoding : {"shift_jis", "utf-8"}) {
+    const testing::ProcessResult result = Run({"--log", "lines.txt", "--log-encoding", encoding,
+                                               "--lines-per-case", "3", "a.txt", "b.txt"});
+    EXPECT_EQ(result.status, 1) << encoding;
+    EXPECT_EQ(result.out, S(texts::kLineCountsDiffer) + "\n" + S(texts::kAskSaveLineList) + "\n");
+    EXPECT_EQ(ReadFile(folder / "lines.txt"), encoding == S("utf-8") ? utf8 : Sjis(utf8));
+  }
+  EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "lines.txt"));
 }
 
 TEST_F(Batch, UndecodableCharactersOfADataLogBecomeTheReplacementCharacter) {

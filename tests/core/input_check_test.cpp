@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/run/case_lines.h"
+#include "core/text/cp932.h"
 #include "core/text/texts.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
@@ -17,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::Harness;
 using testing::ProgramEnded;
+using testing::ReadFile;
 using testing::RecordedMessage;
 using testing::RecordedTrouble;
 using testing::TempFolder;
@@ -124,18 +126,49 @@ TEST_F(InputCheck, NoLimitAt32767Lines) {
   EXPECT_EQ(Check(a, folder.Write("b.txt", Lines(40000))), true);
   h.run.marked_copy_folder.Release();  // as at that run's end: the folder is free again
   Harness other;
+  other.ui.answers = {Answer::Cancel};
   EXPECT_THROW(CheckInput(other.run, a, folder.Write("c.txt", Lines(32768)), ""), ProgramEnded);
 }
 
-TEST_F(InputCheck, UnequalLineCountsWarnAndEnd) {
+// After the warning the operator may save the list of the lines that one
+// file has and the other lacks, as after a failed column check; the run
+// ends either way, with the pointer busy until then.
+TEST_F(InputCheck, UnequalLineCountsWarnOfferTheListAndEnd) {
   std::string a = folder.Write("a.txt", Lines(10));
   std::string b = folder.Write("b.txt", Lines(11));
-  EXPECT_EQ(Check(a, b), std::nullopt);
-  EXPECT_THAT(h.ui.calls, ElementsAre("busy on",
-                                      RecordedMessage(MessageStyle::Warning, texts::kWarningTitle,
-                                                      texts::kLineCountsDiffer),
-                                      "end"));
-  EXPECT_FALSE(h.run.files.AnyOpen());
+  const std::string warning =
+      RecordedMessage(MessageStyle::Warning, texts::kWarningTitle, texts::kLineCountsDiffer);
+  const std::string question =
+      RecordedMessage(MessageStyle::Question, texts::kSaveLogTitle, texts::kAskSaveLineList);
+  const std::string dialog = "save dialog lines.txt [" + std::string(texts::kLogFilter) + "]";
+  struct Row {
+    const char* name;
+    Answer answer;
+    std::optional<std::string> chosen;  // in the dialog
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"cancelled", Answer::Cancel, std::nullopt, {"busy on", warning, question, "end"}},
+      {"dialog cancelled", Answer::OK, std::nullopt, {"busy on", warning, question, dialog, "end"}},
+      {"saved",
+       Answer::OK,
+       folder / "list.txt",
+       {"busy on", warning, question, dialog, "busy on", "busy on", "end"}},
+  };
+  for (const Row& row : rows) {
+    Harness fresh;
+    fresh.ui.answers = {row.answer};
+    fresh.ui.dialog.answers = {row.chosen};
+    EXPECT_THROW(CheckInput(fresh.run, a, b, "4"), ProgramEnded) << row.name;
+    EXPECT_EQ(fresh.ui.calls, row.calls) << row.name;
+    EXPECT_TRUE(fresh.ui.busy) << row.name;
+    EXPECT_EQ(fresh.run.state.Outcome, RunOutcome::Differences) << row.name;
+    EXPECT_FALSE(fresh.run.files.AnyOpen()) << row.name;
+    EXPECT_EQ(std::filesystem::exists(folder / "list.txt"), row.chosen.has_value()) << row.name;
+  }
+  EXPECT_EQ(ReadFile(folder / "list.txt"),
+            cp932::Encode("File A : " + a + "\r\nFile B : " + b + "\r\n\r\n" +
+                          "ファイルBにだけある行：11行目(3人目)\r\n    line 10\r\n\r\n\r\n"));
 }
 
 TEST_F(InputCheck, BadLinesPerCaseIsRefusedBeforeAnyFileOpens) {
@@ -266,6 +299,7 @@ TEST_F(InputCheck, OneRunAtATimeOnAFolderOfMarkedCopies) {
   EXPECT_TRUE(CheckInput(beside.run, elsewhere.Write("a.txt", Lines(1)),
                          elsewhere.Write("b.txt", Lines(1)), ""));
 
+  h.ui.answers = {Answer::Cancel};                                     // no list of the lines
   EXPECT_EQ(Check(a, folder.Write("c.txt", Lines(3))), std::nullopt);  // the first run ends
   later.ui.calls.clear();
   EXPECT_TRUE(CheckInput(later.run, a, b, ""));
@@ -310,7 +344,7 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
       {"BothAskedInTurn",
        "\xFE\xFF\0a\0\r\0\n"s,
        "\xEF\xBB\xBF",
-       {Answer::OK, Answer::OK},
+       {Answer::OK, Answer::OK, Answer::Cancel},
        std::nullopt,
        {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on"}},
       {"ACancelledBNotAsked",

@@ -68,6 +68,8 @@ Outputs ThroughTheScreens(ScreenRun& run, const Pair& pair, const std::string& a
   Outputs outputs;
   if (batch.messages.starts_with(texts::kLineCountsDiffer)) {
     run.messages.Then(Answer::OK);
+    run.messages.Then(Answer::OK);
+    run.dialogs.ThenChoose(FromUtf8(log), filter);
     run.ExpectEnd([&] { run.PassInputCheck(a, b, case_lines); });
     EXPECT_EQ(batch_status, 1) << pair.name;
   } else if (batch.messages.starts_with(texts::kColumnsDiffer)) {

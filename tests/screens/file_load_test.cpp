@@ -173,8 +173,10 @@ TEST(FileLoad, UnequalLineCountsEndTheProgram) {
   const std::string a = run.folder.Write("a.txt", "1\r\n2\r\n");
   const std::string b = run.folder.Write("b.txt", "1\r\n");
   run.messages.Then(Answer::OK);
+  run.messages.Then(Answer::Cancel);  // no list of the lines
   run.ExpectEnd([&] { run.PassInputCheck(a, b); });
   EXPECT_EQ(run.messages.shown.at(0).prompt, QString::fromUtf8(texts::kLineCountsDiffer.data()));
+  EXPECT_EQ(run.messages.shown.at(1).prompt, QString::fromUtf8(texts::kAskSaveLineList.data()));
 }
 
 TEST(FileLoad, CancelEndsTheProgram) {

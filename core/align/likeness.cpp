@@ -1,0 +1,49 @@
+#include "core/align/likeness.h"
+
+#include <algorithm>
+
+#include "core/text/cp932.h"
+
+namespace verify {
+
+void CharPairs::Of(std::string_view line) {
+  pairs_.clear();
+  const auto* data = reinterpret_cast<const unsigned char*>(line.data());
+  // A character as one number: its byte, or lead and trail byte; 0 stands
+  // for the line's start and end, which no character of a line is.
+  std::uint32_t before = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t size = cp932::CharSize(data + at, line.size() - at);
+    std::uint32_t c = size == 2 ? (data[at] << 8 | data[at + 1]) : data[at];
+    pairs_.push_back(before << 16 | c);
+    before = c;
+    at += size;
+  }
+  pairs_.push_back(before << 16);
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+double CharPairs::LikenessTo(const CharPairs& other) const {
+  std::size_t common = 0;
+  auto a = pairs_.begin();
+  auto b = other.pairs_.begin();
+  while (a != pairs_.end() && b != other.pairs_.end()) {
+    if (*a < *b) {
+      ++a;
+    } else if (*b < *a) {
+      ++b;
+    } else {
+      ++common;
+      ++a;
+      ++b;
+    }
+  }
+  double dice =
+      2.0 * static_cast<double>(common) / static_cast<double>(pairs_.size() + other.pairs_.size());
+  // A line of n characters has n + 1 pairs.
+  bool both_short =
+      pairs_.size() <= kShortLineChars + 1 && other.pairs_.size() <= kShortLineChars + 1;
+  return both_short ? std::max(dice, kShortLinesLikeness) : dice;
+}
+
+}  // namespace verify

@@ -3,10 +3,11 @@
 // closed and taken up again on the same pair.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
-#include <sys/types.h>
 
 #include "core/io/io.h"
 #include "core/text/positions.h"
@@ -27,9 +28,9 @@ struct Decision {
   Choice choice = Choice::FileA;
   std::string line_a;
   std::string line_b;
-  std::string own;          // the chosen text for Choice::Own
-  std::int64_t time = 0;    // seconds since the epoch, when decided
-  std::string user;         // the login name of who decided
+  std::string own;        // the chosen text for Choice::Own
+  std::int64_t time = 0;  // seconds since the epoch, when decided
+  std::string user;       // the login name of who decided
   // The text the reconciled file holds for this line.
   const std::string& Chosen() const {
     return choice == Choice::FileA ? line_a : choice == Choice::FileB ? line_b : own;

@@ -53,7 +53,9 @@ std::optional<FileError> DifferenceIndex::failure() const {
 LineNumber DifferenceIndex::LineOfRank(std::int64_t rank) const {
   std::lock_guard lock(mutex_);
   const std::size_t block =
-      static_cast<std::size_t>(std::upper_bound(ranks_.begin(), ranks_.end(), rank) - ranks_.begin()) - 1;
+      static_cast<std::size_t>(std::upper_bound(ranks_.begin(), ranks_.end(), rank) -
+                               ranks_.begin()) -
+      1;
   std::int64_t left = rank - ranks_[block];
   for (std::size_t w = block * kWordsPerBlock; w < bits_.size(); ++w) {
     std::uint64_t word = bits_[w];
@@ -77,7 +79,8 @@ std::int64_t DifferenceIndex::RankOf(LineNumber line) const {
   if (block >= ranks_.size()) return progress_.differing;
   std::int64_t rank = ranks_[block];
   for (std::size_t w = block * kWordsPerBlock; w < word; ++w) rank += std::popcount(bits_[w]);
-  if (word < bits_.size()) rank += std::popcount(bits_[word] & ((std::uint64_t{1} << bit % 64) - 1));
+  if (word < bits_.size())
+    rank += std::popcount(bits_[word] & ((std::uint64_t{1} << bit % 64) - 1));
   return rank;
 }
 

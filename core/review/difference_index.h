@@ -23,7 +23,7 @@ class DifferenceIndex {
     std::uint64_t offset_a = 0, offset_b = 0;
   };
   struct Progress {
-    LineNumber lines = 0;      // indexed so far, from line 1
+    LineNumber lines = 0;        // indexed so far, from line 1
     std::int64_t differing = 0;  // of those
     bool done = false;
   };
@@ -51,9 +51,9 @@ class DifferenceIndex {
   bool DiffersLocked(LineNumber line) const;
 
   mutable std::mutex mutex_;
-  std::vector<std::uint64_t> bits_;     // line n at bit (n - 1)
-  std::vector<std::int64_t> ranks_;     // differing lines before each block
-  std::vector<LineStart> starts_;       // one per part
+  std::vector<std::uint64_t> bits_;  // line n at bit (n - 1)
+  std::vector<std::int64_t> ranks_;  // differing lines before each block
+  std::vector<LineStart> starts_;    // one per part
   Progress progress_;
   std::optional<FileError> failure_;
 };

@@ -25,7 +25,8 @@ std::vector<ColumnPair> PairColumns(std::string_view a, std::string_view b) {
     ColumnPair& column = columns[i];
     if (i < chars_a.size()) column.a = chars_a[i];
     if (i < chars_b.size()) column.b = chars_b[i];
-    column.differs = column.a.size == 0 || column.b.size == 0 || !cp932::SameChar(column.a, column.b);
+    column.differs =
+        column.a.size == 0 || column.b.size == 0 || !cp932::SameChar(column.a, column.b);
   }
   return columns;
 }

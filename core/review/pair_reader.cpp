@@ -75,7 +75,8 @@ std::string PairReader::LineOf(const Opened& file, std::uint64_t offset, LineNum
   std::string line;
   bool after_cr = false;  // an LF first in the next piece ends the same line
   for (std::uint64_t at = offset; at < size;) {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, size - at));
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, size - at));
     const ssize_t got = io_.Pread(file.fd, piece.get(), wanted, static_cast<off_t>(at));
     if (got < 0) throw FileError(FileError::Kind::Read, file.role, *file.path, errno);
     if (got == 0) break;

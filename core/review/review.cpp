@@ -22,18 +22,24 @@ Review::Review(Io& io, const ReviewedPair& pair, RunningWalk& running)
 std::int64_t Review::DecidedBefore(LineNumber line) const {
   std::int64_t decided = 0;
   for (auto it = decisions_.lines.begin(); it != decisions_.lines.end() && it->first < line; ++it) {
-    decided += index_.Differs(it->first);
+    decided += LeftOut(it->first);
   }
   return decided;
 }
 
 std::int64_t Review::Undecided() const {
   const DifferenceIndex::Progress now = index_.progress();
-  return now.differing - DecidedBefore(now.lines + 1);
+  std::int64_t decided = 0;
+  for (const auto& [line, decision] : decisions_.lines) {
+    if (line > now.lines) break;
+    decided += index_.Differs(line);
+  }
+  return now.differing - decided;
 }
 
 std::int64_t Review::Rows() const {
-  return undecided_only_ ? Undecided() : index_.progress().differing;
+  const DifferenceIndex::Progress now = index_.progress();
+  return now.differing - (undecided_only_ ? DecidedBefore(now.lines + 1) : 0);
 }
 
 LineNumber Review::LineOfRow(std::int64_t row) const {
@@ -41,7 +47,7 @@ LineNumber Review::LineOfRow(std::int64_t row) const {
   if (undecided_only_) {
     // Each decided line at or before the rank sought moves it one further.
     for (const auto& [line, decision] : decisions_.lines) {
-      if (!index_.Differs(line)) continue;
+      if (!LeftOut(line)) continue;
       if (index_.RankOf(line) > rank) break;
       ++rank;
     }
@@ -70,6 +76,7 @@ void Review::Decide(LineNumber line, Choice choice, std::string own) {
   if (choice == Choice::Own) decision.own = std::move(own);
   decision.time = static_cast<std::int64_t>(std::time(nullptr));
   decisions_.lines[line] = std::move(decision);
+  if (undecided_only_) kept_.insert(line);
 }
 
 }  // namespace verify

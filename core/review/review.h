@@ -1,10 +1,13 @@
 // One review of a pair's differing lines: the index built as it is shown,
 // the lines read on demand, and the decisions taken. The rows are the
-// differing lines in order, or only those not decided yet.
+// differing lines in order, or only those not decided yet; a line decided
+// while only those are shown stays among them until the filter is applied
+// again, so that it can be decided character by character.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/io/io.h"
@@ -27,7 +30,10 @@ class Review {
   DifferenceIndex::Progress progress() const { return index_.progress(); }
   std::optional<FileError> failure() const { return index_.failure(); }
 
-  void ShowUndecidedOnly(bool on) { undecided_only_ = on; }
+  void ShowUndecidedOnly(bool on) {
+    undecided_only_ = on;
+    kept_.clear();
+  }
   bool undecided_only() const { return undecided_only_; }
   std::int64_t Rows() const;
   // The line of a row below Rows().
@@ -47,16 +53,22 @@ class Review {
   // How many differing lines have no decision, of those indexed.
   std::int64_t Undecided() const;
 
+  // Stops building the index; the rows found so far stay.
+  void StopIndex() { builder_.StopAndJoin(); }
+
  private:
-  // Decided differing lines before `line`, among those indexed.
+  // Decided differing lines before `line`, among those indexed, that the
+  // filter leaves out.
   std::int64_t DecidedBefore(LineNumber line) const;
+  bool LeftOut(LineNumber line) const { return !kept_.contains(line) && index_.Differs(line); }
 
   const ReviewedPair pair_;
   DifferenceIndex index_;
   PairReader reader_;
   Decisions decisions_;
   bool undecided_only_ = false;
-  IndexBuilder builder_;  // last: stopped before what it fills goes
+  std::set<LineNumber> kept_;  // decided while filtered, still shown
+  IndexBuilder builder_;       // last: stopped before what it fills goes
 };
 
 }  // namespace verify

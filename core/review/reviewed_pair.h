@@ -17,7 +17,7 @@ struct ReviewedPair {
 
   static ReviewedPair Of(const CompareState& state) {
     return {state.FileAPath, state.FileBPath, state.FileASeen,
-            state.FileBSeen, state.CaseLines,  state.FileALines};
+            state.FileBSeen, state.CaseLines, state.FileALines};
   }
   LineNumber CaseOf(LineNumber line) const { return (line + case_lines - 1) / case_lines; }
 };

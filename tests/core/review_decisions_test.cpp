@@ -24,10 +24,14 @@ TEST(LineColumns, CountsDifferingColumnsAsTheComparisonDoes) {
       {"abc", "abc", 0, 0},
       {"abc", "abd", 1, 3},
       {"xbcy", "abcz", 2, 1},
-      {std::string("a") + std::string(kKanji) + "c", std::string("a") + std::string(kKanjiTwin) + "c",
-       0, 0},
-      {"\x82\xa0" "b", "\x82\xa2" "b", 1, 1},  // two bytes, one column
-      {"ab", "abcd", 2, 3},                    // File B's line goes on
+      {std::string("a") + std::string(kKanji) + "c",
+       std::string("a") + std::string(kKanjiTwin) + "c", 0, 0},
+      {"\x82\xa0"
+       "b",
+       "\x82\xa2"
+       "b",
+       1, 1},                // two bytes, one column
+      {"ab", "abcd", 2, 3},  // File B's line goes on
       {"", "", 0, 0},
   };
   for (const Case& c : cases) {
@@ -41,8 +45,13 @@ TEST(LineColumns, CountsDifferingColumnsAsTheComparisonDoes) {
 TEST(LineColumns, ReplacesOneColumnWhateverItsBytes) {
   const cp932::Char star{{'*', 0}, 1};
   const cp932::Char kanji{{0xed, 0x40}, 2};
-  EXPECT_EQ(WithColumn("a\x82\xa0" "c", 2, star), "a*c");
-  EXPECT_EQ(WithColumn("abc", 2, kanji), "a\xed\x40" "c");
+  EXPECT_EQ(WithColumn("a\x82\xa0"
+                       "c",
+                       2, star),
+            "a*c");
+  EXPECT_EQ(WithColumn("abc", 2, kanji),
+            "a\xed\x40"
+            "c");
   EXPECT_EQ(WithColumn("abc", 4, star), "abc*");
   EXPECT_EQ(WithColumn("abc", 6, star), "abc");
 }
@@ -80,6 +89,9 @@ TEST_F(Reviewed, UndecidedRowsLeaveOutEachDecidedLine) {
   EXPECT_EQ(opened->RowAtOrAfter(3), 1) << "line 5, the first undecided from line 3";
   EXPECT_EQ(opened->RowAtOrAfter(6), std::nullopt);
   opened->Decide(2, Choice::FileA);
+  EXPECT_EQ(Lines(), (std::vector<LineNumber>{2, 5})) << "decided while filtered: kept in sight";
+  EXPECT_EQ(opened->Undecided(), 1);
+  opened->ShowUndecidedOnly(true);
   EXPECT_EQ(Lines(), (std::vector<LineNumber>{5}));
 }
 

@@ -112,8 +112,8 @@ TEST(ReviewIndex, FindsTheDifferingLinesOfRandomPairs) {
   for (const Size size : {Size{30, 8, 6}, Size{200, 3, 6}, Size{40000, 12, 2}}) {
     for (unsigned series = 0; series < size.series; ++series) {
       SCOPED_TRACE(::testing::Message() << size.lines << " lines, series " << series);
-      auto [a, b] = PairMaker(series * 7919 + static_cast<unsigned>(size.lines)).Make(
-          size.lines, size.max_chars, 0.3);
+      auto [a, b] = PairMaker(series * 7919 + static_cast<unsigned>(size.lines))
+                        .Make(size.lines, size.max_chars, 0.3);
       CheckAgainstReference(a, b);
     }
   }
@@ -123,11 +123,11 @@ TEST(ReviewIndex, FindsLinesLongerThanAPartOrAWindow) {
   const std::string kilo(1024, 'x');
   std::string long_line;
   for (int i = 0; i < 1030; ++i) long_line += kilo;  // beyond a window of 1 MiB
-  const std::string a = "one\r\n" + long_line + "a\r\nsame\r\n" + std::string(70000, 'y') +
-                        "\r\n" + kilo + "tail";
+  const std::string a =
+      "one\r\n" + long_line + "a\r\nsame\r\n" + std::string(70000, 'y') + "\r\n" + kilo + "tail";
   std::string b = a;
-  b[long_line.size() + 5] = 'b';             // the end of the first long line
-  b[b.size() - 6] = 'z';                     // within the last line, which has no end
+  b[long_line.size() + 5] = 'b';  // the end of the first long line
+  b[b.size() - 6] = 'z';          // within the last line, which has no end
   CheckAgainstReference(a, b);
 }
 

@@ -29,9 +29,13 @@ struct Options {
   QCommandLineOption log_encoding{QStringLiteral("log-encoding"),
                                   FromUtf8(texts::kLogEncodingOption),
                                   FromUtf8(texts::kLogEncodingValue)};
+  QCommandLineOption apply{QStringLiteral("apply"), FromUtf8(texts::kApplyOption),
+                           FromUtf8(texts::kApplyValue)};
+  QCommandLineOption out{QStringLiteral("out"), FromUtf8(texts::kOutOption),
+                         FromUtf8(texts::kLogValue)};
 
   QList<const QCommandLineOption*> All() const {
-    return {&help, &version, &batch, &lines_per_case, &log, &log_encoding};
+    return {&help, &version, &batch, &lines_per_case, &log, &log_encoding, &apply, &out};
   }
 };
 
@@ -136,6 +140,22 @@ std::string Lowered(std::string text) {
   return text;
 }
 
+// --batch --apply: the decisions carry the lines per case, and no log is made.
+CommandLine Applying(const Options& options, Given& given) {
+  if (!given.Has(options.out)) return Refused(FromUtf8(texts::kApplyNeedsOut));
+  for (const QCommandLineOption* option :
+       {&options.lines_per_case, &options.log, &options.log_encoding}) {
+    if (given.Has(*option)) return Refused(FromUtf8(texts::kOptionNotWithApply) + NamesOf(*option));
+  }
+  CommandLine line;
+  line.action = CommandLine::Action::Batch;
+  line.batch.file_a = given.files[0];
+  line.batch.file_b = given.files[1];
+  line.batch.decisions_path = given.options[&options.apply];
+  line.batch.reconciled_path = given.options[&options.out];
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -160,8 +180,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return refused;
   }
   if (!batch) {
-    for (const QCommandLineOption* option :
-         {&options.lines_per_case, &options.log, &options.log_encoding}) {
+    for (const QCommandLineOption* option : {&options.lines_per_case, &options.log,
+                                             &options.log_encoding, &options.apply, &options.out}) {
       if (given.Has(*option)) return Refused(FromUtf8(texts::kOptionNeedsBatch) + NamesOf(*option));
     }
     for (const std::string& name : given.files) {
@@ -177,6 +197,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   if (given.files.size() != 2) return Refused(FromUtf8(texts::kBatchNeedsTwoFiles));
+  if (given.Has(options.apply)) return Applying(options, given);
+  if (given.Has(options.out)) return Refused(FromUtf8(texts::kOutNeedsApply));
   const auto encoding = given.options.find(&options.log_encoding);
   const std::string encoding_name =
       encoding == given.options.end() ? "shift_jis" : Lowered(encoding->second);

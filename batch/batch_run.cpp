@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "batch/apply_decisions.h"
 #include "batch/batch_services.h"
 #include "batch/log_target.h"
 #include "core/run/comparison.h"
@@ -33,6 +34,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   // A reader that goes away is trouble told by the status, as any other
   // failed write, not a death by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  if (options.decisions_path) return ApplyDecisions(options, out, errors);
   BatchDialog dialog(options.log_path, options.log_encoding);
   BatchServices services(out, errors, dialog);
   if (!LogCanBeSaved(options, services)) return 2;

@@ -16,9 +16,13 @@ struct BatchOptions {
   std::string case_lines;  // as typed into the lines-per-case box; empty means 1
   std::optional<std::string> log_path;
   LogEncoding log_encoding = LogEncoding::ShiftJis;
+  // --apply: the reconciled file is written from these decisions instead
+  // of comparing.
+  std::optional<std::string> decisions_path;
+  std::string reconciled_path;
 };
 
-// Runs the comparison, printing the stages' messages and the summary to
+// Runs the comparison (or applies the decisions), printing the stages' messages and the summary to
 // `out` and every trouble to `errors`. Returns or exits with the exit status.
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors);
 

@@ -13,7 +13,9 @@ enum class FileRole {
   FileA,
   FileB,
   MarkedCopy,
-  Log,  // the column-count log or the data log
+  Log,         // the column-count log, the data log or the audit log of a review
+  Decisions,   // the decisions of a review, beside File A
+  Reconciled,  // File A with the decisions of a review applied
 };
 
 class FileError : public std::runtime_error {

@@ -1,23 +1,43 @@
 #include "core/review/review.h"
 
+#include <cerrno>
 #include <ctime>
 
+#include "core/review/decisions_file.h"
+#include "core/review/login_name.h"
+
 namespace verify {
+
 namespace {
 
-ReviewedFile ReviewedFileOf(const std::string& name, const FileSnapshot& seen) {
-  return {name, seen.size,
-          static_cast<std::int64_t>(seen.modified.tv_sec) * 1'000'000'000 + seen.modified.tv_nsec};
+// The decisions kept at `path` for the pair, or none yet.
+Decisions KeptDecisions(Io& io, const std::string& path, const ReviewedPair& pair) {
+  const ReviewedFile file_a = ReviewedFileOf(pair.file_a, pair.seen_a);
+  const ReviewedFile file_b = ReviewedFileOf(pair.file_b, pair.seen_b);
+  Decisions decisions;
+  try {
+    decisions = LoadDecisions(io, path);
+  } catch (const FileError& failure) {
+    if (failure.kind() != FileError::Kind::Open || failure.error_number() != ENOENT) throw;
+    decisions.file_a = file_a;
+    decisions.file_b = file_b;
+    decisions.case_lines = pair.case_lines;
+    return decisions;
+  }
+  ExpectDecisionsFor(decisions, file_a, file_b);
+  return decisions;
 }
 
 }  // namespace
 
 Review::Review(Io& io, const ReviewedPair& pair, RunningWalk& running)
-    : pair_(pair), reader_(io, pair_), builder_(io, pair_, index_, running) {
-  decisions_.file_a = ReviewedFileOf(pair_.file_a, pair_.seen_a);
-  decisions_.file_b = ReviewedFileOf(pair_.file_b, pair_.seen_b);
-  decisions_.case_lines = pair_.case_lines;
-}
+    : io_(io),
+      pair_(pair),
+      decisions_path_(DecisionsPathFor(pair_.file_a)),
+      user_(LoginName()),
+      reader_(io, pair_),
+      decisions_(KeptDecisions(io, decisions_path_, pair_)),
+      builder_(io, pair_, index_, running) {}
 
 std::int64_t Review::DecidedBefore(LineNumber line) const {
   std::int64_t decided = 0;
@@ -75,8 +95,11 @@ void Review::Decide(LineNumber line, Choice choice, std::string own) {
   decision.line_b = std::move(pair.b);
   if (choice == Choice::Own) decision.own = std::move(own);
   decision.time = static_cast<std::int64_t>(std::time(nullptr));
+  decision.user = user_;
   decisions_.lines[line] = std::move(decision);
   if (undecided_only_) kept_.insert(line);
+  // No more readable than the files whose lines it holds.
+  SaveDecisions(io_, decisions_path_, decisions_, pair_.seen_a.mode & pair_.seen_b.mode);
 }
 
 }  // namespace verify

@@ -22,8 +22,10 @@ namespace verify {
 
 class Review {
  public:
-  // Opens both files and starts the index. Throws FileError: Changed where
-  // either is not as the run found it.
+  // Opens both files, takes up the decisions kept beside File A and starts
+  // the index. Throws FileError: Changed where either file is not as the run
+  // found it, or the decisions kept were made for another pair; and
+  // DecisionsError where the decisions kept do not read.
   Review(Io& io, const ReviewedPair& pair, RunningWalk& running);
 
   const ReviewedPair& pair() const { return pair_; }
@@ -48,8 +50,11 @@ class Review {
   const Decisions& decisions() const { return decisions_; }
   const Decision* DecisionFor(LineNumber line) const;
   // Decides a differing line: `own` is the text for Choice::Own. Reads the
-  // line pair as it is now, for the record.
+  // line pair as it is now, for the record, and saves the decisions beside
+  // File A at once; throws FileError where they cannot be saved, the
+  // decision kept here all the same.
   void Decide(LineNumber line, Choice choice, std::string own = {});
+  const std::string& decisions_path() const { return decisions_path_; }
   // How many differing lines have no decision, of those indexed.
   std::int64_t Undecided() const;
 
@@ -62,7 +67,10 @@ class Review {
   std::int64_t DecidedBefore(LineNumber line) const;
   bool LeftOut(LineNumber line) const { return !kept_.contains(line) && index_.Differs(line); }
 
+  Io& io_;
   const ReviewedPair pair_;
+  const std::string decisions_path_;
+  const std::string user_;
   DifferenceIndex index_;
   PairReader reader_;
   Decisions decisions_;

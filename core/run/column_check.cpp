@@ -57,7 +57,9 @@ void CheckColumnCounts(Comparison& run) {
       Answer::OK) {
     ui.cd1().FileName = std::string(texts::kColumnLogName);
     // After a failed check the pointer stays busy until the end.
-    SaveLogAs(run, WriteColumnLog, TextFiles::kOutput, true);
+    SaveLogAs(
+        run, [](Comparison& again, LogOutput& out) { WriteColumnLog(again, out); },
+        TextFiles::kOutput, true);
   }
   EndRun(run);
 }

@@ -25,7 +25,7 @@ class FileLogOutput final : public LogOutput {
   LogEncoding encoding_;
 };
 
-void WriteLog(Comparison& run, LogWriter write, int number, const std::string& path,
+void WriteLog(Comparison& run, const LogWriter& write, int number, const std::string& path,
               LogEncoding encoding) {
   // A log holds characters of both files: no more readable than either.
   run.files.OpenReplacement(path, number, FileRole::Log,

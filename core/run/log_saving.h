@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include "core/logs/log_writing.h"
 #include "core/run/comparison.h"
 
 namespace verify {
 
-// Writes a log's whole content, comparing the files again where it needs to.
-using LogWriter = void (*)(Comparison& run, LogOutput& out);
+// Writes a log's whole content, comparing the files again where it needs to,
+// or from what it holds (a review's decisions).
+using LogWriter = std::function<void(Comparison& run, LogOutput& out)>;
 
 // Asks for a name with the save dialog, whose FileName the caller has
 // preset, and writes there what `write` makes, in the encoding of the file

@@ -27,7 +27,9 @@ void ComposeSummary(Comparison& run) {
 void SaveDiffLog(Comparison& run) {
   CommonDialog& dialog = run.services.cd1();
   dialog.FileName = std::string(texts::kDataLogName);
-  SaveLogAs(run, WriteDataLog, TextFiles::kDataLog, false);
+  SaveLogAs(
+      run, [](Comparison& again, LogOutput& out) { WriteDataLog(again, out); }, TextFiles::kDataLog,
+      false);
 }
 
 }  // namespace verify

@@ -96,6 +96,38 @@ inline constexpr std::string_view kDifferencesAfter = "個間違いがありま�
 inline constexpr std::string_view kSeeLog = "詳細はログファイルに記載されます。";
 inline constexpr std::string_view kAskSaveDataLog = "ログファイルを保存しますか？";
 
+// Review of the differing lines: the decisions file, the reconciled file,
+// the audit log.
+inline constexpr std::string_view kDecisionsSuffix = ".decisions.txt";
+inline constexpr std::string_view kDecisionsUnreadable = "判定ファイルを読み込めませんでした。";
+inline constexpr std::string_view kDecisionsAtLine = "行目: ";
+inline constexpr std::string_view kNotDecisionsFile = "判定ファイルではありません";
+inline constexpr std::string_view kDecisionsOtherVersion =
+    "この版のプログラムでは読めない形式の判定ファイルです";
+inline constexpr std::string_view kDecisionsMissingHeader =
+    "ファイルA、ファイルBまたは1ケースの行数の記載がありません";
+inline constexpr std::string_view kDecisionsBadField = "記載の形式が正しくありません";
+inline constexpr std::string_view kDecisionsBadEscape = "「\\」の後の記載が正しくありません";
+inline constexpr std::string_view kDecisionsLineEndInText = "行の内容に改行が含まれています";
+inline constexpr std::string_view kDecisionsOutOfOrder = "行番号が小さい順に並んでいません";
+inline constexpr std::string_view kChangedSinceReview =
+    "判定の後でファイルが変更されました。確認して下さい。";
+inline constexpr std::string_view kLineNotAsDecided = "行目が判定したときと違います";
+inline constexpr std::string_view kReconciledOverRunFile =
+    "比較するファイルやcmp_out.txtには訂正済みファイルを保存できません。";
+inline constexpr std::string_view kReconciledFailed = "訂正済みファイルを書き込めませんでした。";
+inline constexpr std::string_view kReconciledWritten = "訂正済みファイルを書き込みました: ";
+inline constexpr std::string_view kUndecidedBefore = "判定のない違いが";
+inline constexpr std::string_view kUndecidedAfter = "行ありました。その行はファイルAのままです。";
+inline constexpr std::string_view kAuditColumn = "列目を確定しました。";
+inline constexpr std::string_view kAuditWholeLine = "行全体を確定しました。";
+inline constexpr std::string_view kAuditChosenA = "    確定した値(ファイルA):";
+inline constexpr std::string_view kAuditChosenB = "    確定した値(ファイルB):";
+inline constexpr std::string_view kAuditChosenOwn = "    確定した値(入力):";
+inline constexpr std::string_view kAuditWhen = "    日時:";
+inline constexpr std::string_view kAuditWho = "    担当者:";
+inline constexpr std::string_view kAuditNothingDecided = "確定した行はありません。";
+
 // File dialogs.
 inline constexpr std::string_view kOpenFilter =
     "データファイル (*.dat)|*.dat|テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
@@ -144,7 +176,7 @@ inline constexpr std::string_view kReviewCountBefore = "違いのある行: ";
 inline constexpr std::string_view kReviewCountMiddle = " 行（未決定 ";
 inline constexpr std::string_view kReviewCountAfter = " 行）";
 inline constexpr std::string_view kReviewSearching = "　違いを探しています…";
-inline constexpr std::string_view kReviewUndecidedOnly = "未決定の行だけ表示";
+inline constexpr std::string_view kReviewUndecidedOnly = "未決定の行だけ表示 (Ctrl+U)";
 inline constexpr std::string_view kReviewGoToLine = "行";
 inline constexpr std::string_view kReviewGoToCase = "ケース";
 inline constexpr std::string_view kReviewGoTo = "移動 (Ctrl+G):";
@@ -163,6 +195,14 @@ inline constexpr std::string_view kReviewNotFound =
 inline constexpr std::string_view kReviewOwnNotCp932 =
     "Shift_JISで表せない文字が含まれているため、この文字列にはできません。";
 inline constexpr std::string_view kReviewTitle = "違いの確認";
+inline constexpr std::string_view kReviewSaveReconciled = "訂正済みファイルを保存";
+inline constexpr std::string_view kReviewSaveAudit = "監査ログを保存";
+inline constexpr std::string_view kSaveReconciledTitle = "訂正済みファイルの保存";
+inline constexpr std::string_view kAskSaveUndecided = "このまま保存しますか。";
+inline constexpr std::string_view kReconciledPrefix = "訂正済み_";
+inline constexpr std::string_view kAuditLogName = "audit_log.txt";
+inline constexpr std::string_view kDecisionsSaveFailed =
+    "判定ファイルを保存できませんでした。この判定は画面の中だけに残ります。";
 
 // Command line and batch mode.
 inline constexpr std::string_view kProgramName = "double-entry-verifier";
@@ -172,11 +212,14 @@ inline constexpr std::string_view kStandardOutputFailed = "標準出力に書き
 inline constexpr std::string_view kUsage =
     "使い方: double-entry-verifier [オプション] [ファイルA [ファイルB]]\n"
     "        double-entry-verifier --batch [オプション] ファイルA ファイルB\n"
+    "        double-entry-verifier --batch --apply 判定ファイル --out ファイル ファイルA "
+    "ファイルB\n"
     "\n"
     "二重入力された2つのファイル（Shift_JIS）を、行数、各行の列数、文字の順に比較します。\n"
     "ファイルを指定すると、画面の入力欄に入れて起動します。\n"
     "--batch では画面を出さずに比較し、終了コードで結果を返します:\n"
-    "  0 違いなし、1 違いあり（行数、列数またはデータ）、2 エラー。\n";
+    "  0 違いなし、1 違いあり（行数、列数またはデータ）、2 エラー。\n"
+    "--apply では訂正済みファイルを書き込み、0 書き込んだ、2 エラーを返します。\n";
 inline constexpr std::string_view kOptionsHeading = "オプション:";
 inline constexpr std::string_view kHelpOption = "このヘルプを表示して終了します。";
 inline constexpr std::string_view kVersionOption = "バージョンを表示して終了します。";
@@ -190,6 +233,14 @@ inline constexpr std::string_view kLogValue = "ファイル";
 inline constexpr std::string_view kLogEncodingOption =
     "保存するログの文字コード: shift_jis（既定）または utf-8。";
 inline constexpr std::string_view kLogEncodingValue = "文字コード";
+inline constexpr std::string_view kApplyOption =
+    "比較せずに、判定ファイルの判定をファイルAに当てた訂正済みファイルを --out に書き込みます。";
+inline constexpr std::string_view kApplyValue = "判定ファイル";
+inline constexpr std::string_view kOutOption = "--apply で書き込む訂正済みファイル。";
+inline constexpr std::string_view kApplyNeedsOut = "--apply には --out も指定してください。";
+inline constexpr std::string_view kOutNeedsApply = "--out は --apply と一緒に指定してください。";
+inline constexpr std::string_view kOptionNotWithApply =
+    "このオプションは --apply と一緒には指定できません: ";
 inline constexpr std::string_view kFileAArgument = "ファイルA";
 inline constexpr std::string_view kFileBArgument = "ファイルB";
 inline constexpr std::string_view kUnknownOption = "不明なオプションです: ";

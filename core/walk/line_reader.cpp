@@ -10,22 +10,29 @@ const unsigned char* Bytes(const InputWindow& window) {
   return reinterpret_cast<const unsigned char*>(window.Window().data());
 }
 
-}  // namespace
-
-bool ConsumeLineEnd(InputWindow& window) {
-  if (window.Fill(1) == 0) return false;
+// Consumes a line end at the window's start and returns it; nothing where
+// there is none.
+std::string_view TakeLineEnd(InputWindow& window) {
+  if (window.Fill(1) == 0) return {};
   unsigned char b = Bytes(window)[0];
   if (b == '\n') {
     window.Consume(1);
-    return true;
+    return "\n";
   }
-  if (b != '\r') return false;
+  if (b != '\r') return {};
   window.Consume(1);
-  if (window.Fill(1) > 0 && Bytes(window)[0] == '\n') window.Consume(1);
-  return true;
+  if (window.Fill(1) == 0 || Bytes(window)[0] != '\n') return "\r";
+  window.Consume(1);
+  return "\r\n";
 }
 
-void ReadLine(InputWindow& window, std::string& line) {
+}  // namespace
+
+bool ConsumeLineEnd(InputWindow& window) { return !TakeLineEnd(window).empty(); }
+
+void ReadLine(InputWindow& window, std::string& line) { ReadLineKeepingEnd(window, line); }
+
+std::string_view ReadLineKeepingEnd(InputWindow& window, std::string& line) {
   if (window.AtEnd()) throw FileError(FileError::Kind::Changed, window.role(), window.path());
   line.clear();
   for (;;) {
@@ -34,11 +41,10 @@ void ReadLine(InputWindow& window, std::string& line) {
     line.append(bytes.substr(0, stop));
     if (stop < bytes.size()) {
       window.Consume(stop);
-      ConsumeLineEnd(window);
-      return;
+      return TakeLineEnd(window);
     }
     window.Consume(bytes.size());
-    if (window.Fill(InputFile::kBlockSize) == 0) return;  // a last line without a line end
+    if (window.Fill(InputFile::kBlockSize) == 0) return {};  // a last line without a line end
   }
 }
 

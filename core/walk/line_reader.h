@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/io/input_file.h"
 #include "core/text/cp932.h"
@@ -13,6 +14,9 @@ namespace verify {
 // The next line of `window` into `line`, without its line end. Throws
 // Changed at the end: the line counts promised a line.
 void ReadLine(InputWindow& window, std::string& line);
+// ReadLine that tells the line end it consumed: "\r\n", "\r", "\n", or
+// nothing after a last line without one.
+std::string_view ReadLineKeepingEnd(InputWindow& window, std::string& line);
 
 enum class NextInWindow { End, LineEnd, Char };
 // What `window` starts with; a character is read into `c`, not consumed.

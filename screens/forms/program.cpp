@@ -1,5 +1,6 @@
 #include "screens/forms/program.h"
 
+#include "core/review/decisions_file.h"
 #include "core/run/failure_cause.h"
 #include "core/text/texts.h"
 #include "screens/forms/file_load_screen.h"
@@ -43,6 +44,11 @@ void Program::OpenReview() {
       services_.ShowTrouble(
           {failure.kind() == FileError::Kind::Changed ? texts::kFileChanged : texts::kReadFailed,
            texts::kFileErrorTitle, failure.path(), CauseOf(failure)});
+      return;
+    } catch (const DecisionsError& error) {
+      services_.ShowTrouble({texts::kDecisionsUnreadable, texts::kFileErrorTitle,
+                             DecisionsPathFor(run_.state.FileAPath),
+                             DescribeDecisionsError(error)});
       return;
     }
   }

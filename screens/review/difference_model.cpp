@@ -40,10 +40,9 @@ int DifferenceModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DifferenceModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static constexpr std::string_view kTitles[] = {texts::kReviewColumnLine, texts::kReviewColumnCase,
-                                                 texts::kReviewColumnCount,
-                                                 texts::kReviewColumnFirst,
-                                                 texts::kReviewColumnDecision};
+  static constexpr std::string_view kTitles[] = {
+      texts::kReviewColumnLine, texts::kReviewColumnCase, texts::kReviewColumnCount,
+      texts::kReviewColumnFirst, texts::kReviewColumnDecision};
   return FromUtf8(kTitles[section]);
 }
 

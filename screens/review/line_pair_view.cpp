@@ -59,9 +59,9 @@ QSize LinePairView::sizeHint() const {
   return {lefts_.back() + 2 * margin_, RowTop(kRows) + margin_};
 }
 
-QPoint LinePairView::CellCentre(bool file_b, Column column) const {
+QRect LinePairView::Cell(bool file_b, Column column) const {
   const auto i = static_cast<std::size_t>(column - 1);
-  return {(lefts_[i] + lefts_[i + 1]) / 2, RowTop(file_b ? kFileB : kFileA) + row_height_ / 2};
+  return {lefts_[i], RowTop(file_b ? kFileB : kFileA), lefts_[i + 1] - lefts_[i], row_height_};
 }
 
 Column LinePairView::ColumnAt(int x) const {
@@ -108,7 +108,8 @@ void LinePairView::paintEvent(QPaintEvent* event) {
     }
     if (column == current_) {
       painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
-      painter.drawRect(QRect(left, RowTop(kFileA), right - left, 2 * row_height_).adjusted(1, 1, -1, -1));
+      painter.drawRect(
+          QRect(left, RowTop(kFileA), right - left, 2 * row_height_).adjusted(1, 1, -1, -1));
     }
     painter.setPen(colours.color(QPalette::Text));
     painter.drawText(cell_a, Qt::AlignCenter, shown_a_[i]);

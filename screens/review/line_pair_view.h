@@ -22,8 +22,8 @@ class LinePairView final : public QWidget {
   // The column drawn as the current one, from 1; 0 for none.
   void SetCurrentColumn(Column column);
 
-  // The middle of a column's cell, for File A's line or File B's.
-  QPoint CellCentre(bool file_b, Column column) const;
+  // The cell of a column, for File A's line or File B's.
+  QRect Cell(bool file_b, Column column) const;
   QSize sizeHint() const override;
 
   // Called with the character clicked.

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/review/decisions_file.h"
+#include "core/review/review_saving.h"
 #include "core/run/failure_cause.h"
 #include "core/text/texts.h"
 #include "screens/platform/app_icon.h"
@@ -164,6 +166,18 @@ QWidget* ReviewWindow::MakeLinePart(const QFont& line_font) {
   context_on_->setObjectName(QStringLiteral("chkContext"));
   buttons->addWidget(context_on_);
   layout->addLayout(buttons);
+  auto* saving = new QHBoxLayout;
+  saving->addStretch(1);
+  save_reconciled_ = MakeButton("cmdSaveReconciled", texts::kReviewSaveReconciled, part);
+  // The count of undecided lines is known once every line is indexed.
+  save_reconciled_->setEnabled(false);
+  QPushButton* save_audit = MakeButton("cmdSaveAudit", texts::kReviewSaveAudit, part);
+  saving->addWidget(save_reconciled_);
+  saving->addWidget(save_audit);
+  layout->addLayout(saving);
+  connect(save_reconciled_, &QPushButton::clicked, this,
+          [this] { SaveReconciledAs(run_, *review_); });
+  connect(save_audit, &QPushButton::clicked, this, [this] { SaveAuditLogAs(run_, *review_); });
 
   context_ = new QPlainTextEdit(part);
   context_->setObjectName(QStringLiteral("txtContext"));
@@ -197,6 +211,8 @@ void ReviewWindow::BindKeys() {
   for (const auto& [key, action] : keys) {
     connect(new QShortcut(key, this), &QShortcut::activated, this, action);
   }
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), this), &QShortcut::activated,
+          undecided_only_, &QCheckBox::toggle);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
           [this] {
             go_to_->setFocus();
@@ -207,15 +223,15 @@ void ReviewWindow::BindKeys() {
 void ReviewWindow::Refresh() {
   if (failed_) return;
   if (std::optional<FileError> failure = review_->failure()) return Failed(*failure);
-  const bool had_rows = model_->rowCount() > 0;
   model_->Grow();
   const DifferenceIndex::Progress progress = review_->progress();
   if (progress.done) growing_.stop();
+  save_reconciled_->setEnabled(progress.done);
   count_->setText(FromUtf8(texts::kReviewCountBefore) + QString::number(progress.differing) +
                   FromUtf8(texts::kReviewCountMiddle) + QString::number(review_->Undecided()) +
                   FromUtf8(texts::kReviewCountAfter) +
                   (progress.done ? QString() : FromUtf8(texts::kReviewSearching)));
-  if (!had_rows && model_->rowCount() > 0 && CurrentRow() < 0) GoToRow(0);
+  if (CurrentRow() < 0) GoToRow(0);
 }
 
 int ReviewWindow::CurrentRow() const {
@@ -296,16 +312,15 @@ void ReviewWindow::ShowContext(LineNumber line) {
   const ReviewedPair& pair = review_->pair();
   const LineNumber first = (pair.CaseOf(line) - 1) * pair.case_lines + 1;
   const LineNumber from = std::max(first, line - kMostContextLines);
-  const LineNumber to = std::min(
-      {first + pair.case_lines - 1, line + kMostContextLines, review_->progress().lines});
+  const LineNumber to =
+      std::min({first + pair.case_lines - 1, line + kMostContextLines, review_->progress().lines});
   QString text;
   try {
     for (LineNumber other = from; other <= to; ++other) {
       const LinePair lines = other == line ? pair_ : review_->Read(other);
       const QString mark = other == line ? QStringLiteral("▶") : QStringLiteral("　");
-      text += mark + QString::number(other) + QStringLiteral(" A: ") + ShownLine(lines.a) +
-              u'\n' + mark + QString::number(other) + QStringLiteral(" B: ") + ShownLine(lines.b) +
-              u'\n';
+      text += mark + QString::number(other) + QStringLiteral(" A: ") + ShownLine(lines.a) + u'\n' +
+              mark + QString::number(other) + QStringLiteral(" B: ") + ShownLine(lines.b) + u'\n';
     }
   } catch (const FileError& failure) {
     return Failed(failure);
@@ -354,7 +369,12 @@ void ReviewWindow::Decide(Choice choice, std::string own) {
   try {
     review_->Decide(line_, choice, choice == Choice::Own ? std::move(own) : std::string());
   } catch (const FileError& failure) {
-    return Failed(failure);
+    if (failure.path() != review_->decisions_path()) return Failed(failure);
+    run_.services.ShowTrouble(
+        {texts::kDecisionsSaveFailed, texts::kFileErrorTitle, failure.path(), CauseOf(failure)});
+  } catch (const DecisionsError&) {
+    // A text with a line end is never made here: typed into one line, or taken from lines.
+    run_.services.ShowTrouble({texts::kDecisionsSaveFailed, texts::kFileErrorTitle});
   }
   model_->Decided(row);
   Refresh();

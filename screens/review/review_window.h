@@ -28,7 +28,8 @@ class LinePairView;
 class ReviewWindow final : public QMainWindow {
  public:
   // Opens the review of the run's pair, its lines shown in `line_font`.
-  // Throws FileError: Changed where a file is not as the run found it.
+  // Throws FileError: Changed where a file is not as the run found it or
+  // the decisions kept are another pair's; DecisionsError where they do not read.
   ReviewWindow(Comparison& run, const QFont& line_font);
   ~ReviewWindow() override;
 
@@ -78,6 +79,7 @@ class ReviewWindow final : public QMainWindow {
   QPlainTextEdit* context_;
   QLineEdit* own_;
   QLabel* position_;
+  QPushButton* save_reconciled_;
 
   LineNumber line_ = 0;  // shown, 0 for none
   LinePair pair_;

@@ -100,5 +100,39 @@ TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
   }
 }
 
+TEST(CommandLineParse, ApplyTakesDecisionsAndAnOutputAndNothingOfAComparison) {
+  CommandLine apply = ParseCommandLine(
+      {"prog", "--batch", "--apply", "a.dat.decisions.txt", "--out=fixed.dat", "a.dat", "b.dat"});
+  ASSERT_EQ(apply.action, CommandLine::Action::Batch);
+  EXPECT_EQ(apply.batch.decisions_path, "a.dat.decisions.txt");
+  EXPECT_EQ(apply.batch.reconciled_path, "fixed.dat");
+  EXPECT_EQ(apply.batch.file_a, "a.dat");
+  EXPECT_EQ(apply.batch.file_b, "b.dat");
+  EXPECT_FALSE(ParseCommandLine({"prog", "--batch", "a.dat", "b.dat"}).batch.decisions_path);
+
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string_view refusal;
+  } rows[] = {
+      {{"--batch", "--apply", "d.txt", "a.dat", "b.dat"}, texts::kApplyNeedsOut},
+      {{"--batch", "--out", "f.dat", "a.dat", "b.dat"}, texts::kOutNeedsApply},
+      {{"--apply", "d.txt", "--out", "f.dat", "a.dat", "b.dat"}, texts::kOptionNeedsBatch},
+      {{"--batch", "--apply", "d.txt", "--out", "f.dat", "a.dat"}, texts::kBatchNeedsTwoFiles},
+      {{"--batch", "--apply", "d.txt", "--out", "f.dat", "--log", "l.txt", "a.dat", "b.dat"},
+       texts::kOptionNotWithApply},
+      {{"--batch", "--apply", "d.txt", "--out", "f.dat", "--lines-per-case", "2", "a.dat", "b.dat"},
+       texts::kOptionNotWithApply},
+      {{"--batch", "--apply", "", "--out", "f.dat", "a.dat", "b.dat"}, texts::kEmptyValue},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments{"prog"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    CommandLine line = ParseCommandLine(arguments);
+    const std::string called = ::testing::PrintToString(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;
+    EXPECT_TRUE(line.refusal.startsWith(FromUtf8(row.refusal))) << called << ToUtf8(line.refusal);
+  }
+}
+
 }  // namespace
 }  // namespace verify

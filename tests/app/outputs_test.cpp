@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/review/decisions_file.h"
 #include "core/text/texts.h"
 #include "tests/support/large_pair.h"
 #include "tests/support/run_process.h"
@@ -85,9 +86,146 @@ class Outputs : public ::testing::Test {
     return testing::RunWithoutDisplay(argv, folder.path().string());
   }
 
+  // `program` (the batch mode or save_decisions) as `user`, in the folder.
+  ProcessResult RunProgramAs(uid_t user, const std::vector<gid_t>& groups,
+                             const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = AsUser(user, groups);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testing::RunWithoutDisplay(argv, folder.path().string());
+  }
+  // Decisions for the pair in the folder as it is now, File B's first line
+  // chosen, at `name`, the operator's own.
+  void DecideFor(const std::string& a, const std::string& b, const std::string& name) {
+    Decisions decisions;
+    decisions.file_a = ReviewedFileOf(SystemIo(), folder / a, FileRole::FileA);
+    decisions.file_b = ReviewedFileOf(SystemIo(), folder / b, FileRole::FileB);
+    decisions.lines[1] = {Choice::FileB, "abc", "abd", "", 1700000000, "operator"};
+    SaveDecisions(SystemIo(), folder / name, decisions, 0644);
+    Own(folder / name, 0644, kOperator, kOperator);
+  }
+  ProcessResult ApplyAs(uid_t user, const std::vector<gid_t>& groups, const std::string& decisions,
+                        const std::string& a, const std::string& b, const std::string& out) {
+    return RunProgramAs(user, groups,
+                        {VERIFIER_PROGRAM, "--batch", "--apply", decisions, "--out", out, a, b});
+  }
+
   TempFolder folder;
   Umask umask_{022};
 };
+
+const std::string kReconciled = "abd\r\nxyz\r\n";
+
+// The reconciled file holds File A's lines: no more readable than File A.
+// The decisions hold lines of both: no more than both, as the caller asks.
+TEST_F(Outputs, ReviewOutputsAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirMode) {
+  struct Row {
+    const char* name;
+    mode_t a, b;
+    mode_t old_reconciled, old_decisions;  // 0: none there
+    mode_t reconciled, decisions;
+  } rows[] = {
+      {"private File A", 0600, 0644, 0, 0, 0600, 0600},
+      {"File A for the group, File B for others", 0640, 0604, 0, 0, 0640, 0600},
+      {"both readable by all", 0644, 0644, 0, 0, 0644, 0644},
+      {"executable File A", 0755, 0755, 0, 0, 0644, 0644},
+      {"replaced ones keep theirs within the inputs'", 0600, 0600, 0664, 0606, 0600, 0600},
+      {"replaced narrower ones keep theirs", 0644, 0644, 0640, 0600, 0640, 0600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const std::string& name : folder.Entries()) std::filesystem::remove(folder / name);
+    Put("a.txt", kA, row.a);
+    Put("b.txt", kB, row.b);
+    DecideFor("a.txt", "b.txt", "review.txt");
+    if (row.old_reconciled) Put("fixed.txt", kOlder, row.old_reconciled);
+    if (row.old_decisions) Put("a.txt.decisions.txt", kOlder, row.old_decisions);
+
+    ProcessResult applied = ApplyAs(kOperator, {}, "review.txt", "a.txt", "b.txt", "fixed.txt");
+    EXPECT_EQ(applied.status, 0) << applied.out << applied.err;
+    EXPECT_EQ(ReadFile(folder / "fixed.txt"), kReconciled);
+    EXPECT_EQ(ModeOf(folder / "fixed.txt"), row.reconciled);
+    EXPECT_EQ(StatOf(folder / "fixed.txt").st_uid, kOperator);
+
+    char permitted[8];
+    std::snprintf(permitted, sizeof permitted, "%o", row.a & row.b);
+    ProcessResult saved =
+        RunProgramAs(kOperator, {}, {SAVE_DECISIONS_PROGRAM, "a.txt.decisions.txt", permitted});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(LoadDecisions(SystemIo(), folder / "a.txt.decisions.txt").lines.at(1).Chosen(),
+              "abd");
+    EXPECT_EQ(ModeOf(folder / "a.txt.decisions.txt"), row.decisions);
+    EXPECT_EQ(StatOf(folder / "a.txt.decisions.txt").st_uid, kOperator);
+    EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "review.txt", "fixed.txt",
+                                                       "a.txt.decisions.txt"));
+  }
+}
+
+// What a neighbour plants at the name of the reconciled file or of the
+// decisions in a shared setgid folder: replaced where the folder lets the
+// operator replace it, otherwise left alone with nothing written; never
+// written through.
+TEST_F(Outputs, WhatANeighbourPlantsAtAReviewOutputsNameIsReplacedOrLeftAlone) {
+  const std::string kOperatorsOwn = "the operator's other file\r\n";
+  const std::string kNeighbours = "the neighbour's file\r\n";
+  const std::filesystem::path shared = folder / "shared";
+  const std::filesystem::path home = folder / "home";
+  std::filesystem::create_directory(home);
+  Own(home.string(), 0755, kOperator, kOperator);
+  for (const char* output : {"fixed.txt", "a.txt.decisions.txt"}) {
+    for (mode_t sticky : {S_ISVTX, 0}) {
+      for (bool link : {true, false}) {
+        SCOPED_TRACE(std::string(output) + (sticky ? " in a sticky folder: " : ": ") +
+                     (link ? "a link to the operator's other file" : "the neighbour's 0666 file"));
+        const std::string operators_own = Put("home/other.txt", kOperatorsOwn, 0644);
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directory(shared);
+        Own(shared.string(), 02770 | sticky, 0, kTeam);
+        Put("shared/a.txt", kA, 0600, kOperator, kTeam);
+        Put("shared/b.txt", kB, 0600, kOperator, kTeam);
+        DecideFor("shared/a.txt", "shared/b.txt", "home/review.txt");
+        const std::filesystem::path planted = shared / output;
+        if (link) {
+          std::filesystem::create_symlink(operators_own, planted);
+          ASSERT_EQ(lchown(planted.c_str(), kNextOperator, kTeam), 0);
+        } else {
+          Put(std::string("shared/") + output, kNeighbours, 0666, kNextOperator, kTeam);
+        }
+        struct stat before {};
+        ASSERT_EQ(lstat(planted.c_str(), &before), 0);
+
+        ProcessResult result =
+            output == std::string("fixed.txt")
+                ? ApplyAs(kOperator, {kTeam}, "home/review.txt", "shared/a.txt", "shared/b.txt",
+                          "shared/fixed.txt")
+                : RunProgramAs(kOperator, {kTeam},
+                               {SAVE_DECISIONS_PROGRAM, "shared/a.txt.decisions.txt", "600"});
+        EXPECT_EQ(ReadFile(operators_own), kOperatorsOwn);
+        struct stat after {};
+        ASSERT_EQ(lstat(planted.c_str(), &after), 0);
+        if (sticky) {
+          EXPECT_EQ(result.status, 2) << result.out << result.err;
+          EXPECT_EQ(after.st_ino, before.st_ino);
+          if (!link) {
+            EXPECT_EQ(ReadFile(planted), kNeighbours);
+          }
+        } else {
+          EXPECT_EQ(result.status, 0) << result.out << result.err;
+          EXPECT_TRUE(S_ISREG(after.st_mode)) << "still a link";
+          EXPECT_EQ(after.st_uid, kOperator);
+          EXPECT_EQ(after.st_mode & 07777, 0600u);
+          EXPECT_THAT(ReadFile(planted),
+                      ::testing::StartsWith(output == std::string("fixed.txt")
+                                                ? kReconciled
+                                                : std::string(kDecisionsFormat)));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+          EXPECT_THAT(entry.path().filename().string(),
+                      ::testing::Not(::testing::StartsWith(".tmp-")));
+        }
+      }
+    }
+  }
+}
 
 TEST_F(Outputs, NewOnesAreNoMoreReadableThanTheirInputsAndReplacedOnesKeepTheirModeWithinThat) {
   struct Row {

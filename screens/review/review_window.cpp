@@ -136,7 +136,9 @@ QWidget* ReviewWindow::MakeLinePart(const QFont& line_font) {
   layout->setContentsMargins(0, 0, 0, 0);
   pair_view_ = new LinePairView(line_font, part);
   auto* scroll = new QScrollArea(part);
+  pair_scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("scrLinePair"));
+  scroll->setBackgroundRole(QPalette::Base);
   scroll->setWidget(pair_view_);
   scroll->setWidgetResizable(false);
   scroll->setMinimumHeight(pair_view_->sizeHint().height() + 24);
@@ -287,6 +289,10 @@ void ReviewWindow::ShowCurrentLine() {
   const LineDifference difference = DifferenceOf(pair_.a, pair_.b);
   pair_view_->Show(PairColumns(pair_.a, pair_.b));
   pair_view_->SetCurrentColumn(difference.first);
+  if (difference.first > 0) {
+    const QRect cell = pair_view_->Cell(false, difference.first);
+    pair_scroll_->ensureVisible(cell.center().x(), cell.center().y(), 4 * cell.width(), 0);
+  }
   const Decision* decision = review_->DecisionFor(line_);
   SetDraft(decision ? decision->Chosen() : pair_.a);
   ShowPosition(difference.first);

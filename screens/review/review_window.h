@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace verify {
@@ -75,6 +76,7 @@ class ReviewWindow final : public QMainWindow {
   QLineEdit* go_to_;
   QTableView* list_;
   LinePairView* pair_view_;
+  QScrollArea* pair_scroll_;
   QCheckBox* context_on_;
   QPlainTextEdit* context_;
   QLineEdit* own_;

@@ -2,6 +2,8 @@
 // on a small pair, its rows, the marked characters, the keys, each kind of
 // decision and what it leaves beside File A, and its refusal of a pair that
 // changed since the run.
+#include "screens/review/review_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -20,7 +22,6 @@
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
 #include "screens/review/line_pair_view.h"
-#include "screens/review/review_window.h"
 #include "tests/screens/screen_run.h"
 
 namespace verify {
@@ -86,7 +87,8 @@ class ReviewWindowTest : public ::testing::Test {
     auto& view = Find<LinePairView>("linePair");
     const QImage image = view.grab().toImage();
     const QRect cell = view.Cell(file_b, column);
-    return image.pixelColor(cell.left() + 1, cell.top() + 3) != view.palette().color(QPalette::Base);
+    return image.pixelColor(cell.left() + 1, cell.top() + 3) !=
+           view.palette().color(QPalette::Base);
   }
 
   ScreenRun run;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # folder            the folders it may include
 readonly table='
-core/review         core/run core/logs core/align core/walk core/platform core/io core/text
+core/review         core/run core/logs core/align core/walk core/kernels core/platform core/io core/text
 core/run            core/logs core/align core/walk core/platform core/io core/text
 core/logs           core/align core/walk core/io core/text
 core/align          core/walk core/kernels core/io core/text
@@ -18,7 +18,8 @@ core/kernels        core/text
 core/io
 core/text
 core/platform
-screens/forms       screens/platform core/review core/run core/platform core/text
+screens/forms       screens/review screens/platform core/review core/run core/platform core/text
+screens/review      screens/platform core/review core/run core/walk core/platform core/io core/text
 screens/platform    core/platform core/text
 batch               core
 app                 batch screens core

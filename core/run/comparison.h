@@ -20,6 +20,7 @@ struct Comparison {
   TextFiles files;
   FolderLock marked_copy_folder;  // held from the input check to the run's end
   RunningWalk walk;
+  RunningWalk review;  // the review window's index, which may be built while a log is saved
   Services& services;
 };
 

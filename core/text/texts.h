@@ -174,6 +174,49 @@ inline constexpr std::string_view kYes = "はい";
 inline constexpr std::string_view kNo = "いいえ";
 inline constexpr std::string_view kThanks = "お疲れ様でした。\r\nこれですべて終了です。";
 
+// Review window.
+inline constexpr std::string_view kReview = "違いを確認する";
+inline constexpr std::string_view kReviewCaption = "違いの確認";
+inline constexpr std::string_view kReviewColumnLine = "行";
+inline constexpr std::string_view kReviewColumnCase = "ケース";
+inline constexpr std::string_view kReviewColumnCount = "違う文字数";
+inline constexpr std::string_view kReviewColumnFirst = "最初の列";
+inline constexpr std::string_view kReviewColumnDecision = "決定";
+inline constexpr std::string_view kReviewChoseA = "ファイルA";
+inline constexpr std::string_view kReviewChoseB = "ファイルB";
+inline constexpr std::string_view kReviewChoseOwn = "入力";
+inline constexpr std::string_view kReviewCountBefore = "違いのある行: ";
+inline constexpr std::string_view kReviewCountMiddle = " 行（未決定 ";
+inline constexpr std::string_view kReviewCountAfter = " 行）";
+inline constexpr std::string_view kReviewSearching = "　違いを探しています…";
+inline constexpr std::string_view kReviewUndecidedOnly = "未決定の行だけ表示 (Ctrl+U)";
+inline constexpr std::string_view kReviewGoToLine = "行";
+inline constexpr std::string_view kReviewGoToCase = "ケース";
+inline constexpr std::string_view kReviewGoTo = "移動 (Ctrl+G):";
+inline constexpr std::string_view kReviewContext = "同じケースの他の行も表示";
+inline constexpr std::string_view kReviewTakeA = "ファイルAの行にする";
+inline constexpr std::string_view kReviewTakeB = "ファイルBの行にする";
+inline constexpr std::string_view kReviewTakeOwn = "入力した文字列にする";
+inline constexpr std::string_view kReviewOwnLabel = "正しい文字列:";
+inline constexpr std::string_view kReviewClickHint =
+    "ファイルAまたはファイルBの文字をクリックすると、その文字を正しい文字列に取り込みます。";
+inline constexpr std::string_view kReviewPosition = "行 ";
+inline constexpr std::string_view kReviewPositionCase = "　ケース ";
+inline constexpr std::string_view kReviewPositionColumn = "　列 ";
+inline constexpr std::string_view kReviewNotFound =
+    "その番号から後に、表示できる違いはありません。";
+inline constexpr std::string_view kReviewOwnNotCp932 =
+    "Shift_JISで表せない文字が含まれているため、この文字列にはできません。";
+inline constexpr std::string_view kReviewTitle = "違いの確認";
+inline constexpr std::string_view kReviewSaveReconciled = "訂正済みファイルを保存";
+inline constexpr std::string_view kReviewSaveAudit = "監査ログを保存";
+inline constexpr std::string_view kSaveReconciledTitle = "訂正済みファイルの保存";
+inline constexpr std::string_view kAskSaveUndecided = "このまま保存しますか。";
+inline constexpr std::string_view kReconciledPrefix = "訂正済み_";
+inline constexpr std::string_view kAuditLogName = "audit_log.txt";
+inline constexpr std::string_view kDecisionsSaveFailed =
+    "判定ファイルを保存できませんでした。この判定は画面の中だけに残ります。";
+
 // Command line and batch mode.
 inline constexpr std::string_view kProgramName = "double-entry-verifier";
 inline constexpr std::string_view kLogIsRunFile =
@@ -257,6 +300,7 @@ inline constexpr AccessibleText kAccessibleTexts[] = {
     {"frmEnd", "txtEnd", "比較の結果", "比較の結果と、ログを保存するかどうかの問い"},
     {"frmEnd", "cmdYes", "はい", "ログファイルを保存します"},
     {"frmEnd", "cmdNo", "いいえ", "ログを保存せずに進みます"},
+    {"frmEnd", "cmdReview", "違いを確認する", "違いのある行を1行ずつ確かめ、正しい値を決めます"},
     {"frmEnd3", "cmdEnd", "終了", "プログラムを終了します"},
 };
 

@@ -57,21 +57,32 @@ int HeightToShowAll(const QPlainTextEdit& box) {
 
 }  // namespace
 
-EndScreen::EndScreen(Comparison& run)
+EndScreen::EndScreen(Comparison& run, std::function<void()> open_review)
     : ScreenFrame(run, "frmEnd", texts::kEndCaption, {5490, 2025}) {
   summary_ = MakeSummaryBox(this);
   Place(*summary_, "txtEnd", {240, 120, 4935, 1215});
   QPushButton* yes = AddButton("cmdYes", texts::kYes, {480, 1440, 1455, 375});
   QPushButton* no = AddButton("cmdNo", texts::kNo, {3360, 1440, 1455, 375});
-  SetFocusOrder({yes, no, summary_});
-  designed_ = {size(), summary_->height(), yes->y()};
-  buttons_ = {yes, no};
+  // Below the answers, as wide as both together; the screen grows for it.
+  QPushButton* review = AddButton("cmdReview", texts::kReview, {480, 1935, 4335, 375});
+  SetFocusOrder({yes, no, review, summary_});
+  designed_ = {size(), summary_->height(), {}};
+  buttons_ = {yes, no, review};
+  for (std::size_t i = 0; i < buttons_.size(); ++i) designed_.buttons_top[i] = buttons_[i]->y();
 
   connect(yes, &QPushButton::clicked, this, [this] { SaveAndClose(); });
   connect(no, &QPushButton::clicked, this, [this] { CloseWithoutSaving(); });
+  connect(review, &QPushButton::clicked, this, std::move(open_review));
 }
 
 void EndScreen::Load() {
+  QPushButton* review = buttons_[2];
+  review->setVisible(!run_.state.DataMatch);
+  if (review->isVisibleTo(this)) {
+    // The margin below the answers, below it too.
+    const int margin = designed_.client.height() - buttons_[0]->geometry().bottom();
+    designed_.client.setHeight(review->geometry().bottom() + margin);
+  }
   ComposeSummary(run_);
   summary_->setPlainText(DisplayText(run_.state.EndText));
   FitSummary();
@@ -81,7 +92,9 @@ void EndScreen::Load() {
 void EndScreen::FitSummary() {
   const int extra = std::max(0, HeightToShowAll(*summary_) - designed_.summary_height);
   summary_->resize(summary_->width(), designed_.summary_height + extra);
-  for (QPushButton* button : buttons_) button->move(button->x(), designed_.buttons_top + extra);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->move(buttons_[i]->x(), designed_.buttons_top[i] + extra);
+  }
   setFixedSize(designed_.client.width(), designed_.client.height() + extra);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "screens/forms/screen_frame.h"
 
@@ -13,9 +14,11 @@ namespace verify {
 
 class EndScreen final : public ScreenFrame {
  public:
-  explicit EndScreen(Comparison& run);
+  // `open_review` opens the review window, offered when lines differed.
+  EndScreen(Comparison& run, std::function<void()> open_review);
 
-  // Shows the summary and centres the screen, grown to fit the summary.
+  // Shows the summary and centres the screen, grown to fit the summary, and
+  // for the review button where lines differed.
   void Load() override;
 
  private:
@@ -28,10 +31,10 @@ class EndScreen final : public ScreenFrame {
   struct Designed {
     QSize client;
     int summary_height;
-    int buttons_top;
+    std::array<int, 3> buttons_top;
   };
   QPlainTextEdit* summary_;
-  std::array<QPushButton*, 2> buttons_;
+  std::array<QPushButton*, 3> buttons_;  // はい, いいえ, the review
   Designed designed_;
 };
 

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "core/run/comparison.h"
 #include "screens/forms/qt_services.h"
 
 namespace verify {
 
+class ReviewWindow;
+
 class Program {
  public:
   Program(MessageBoxRunner& messages, FileDialogRunner& dialogs, ProgramEnd& end);
+  ~Program();
 
   // Loads and shows the first screen, frmFileLoad, with the names of File A
   // and File B in their entries.
@@ -18,10 +22,17 @@ class Program {
 
   QtServices& services() { return services_; }
   Comparison& run() { return run_; }
+  // The review window, or null while none is open.
+  ReviewWindow* review() const;
 
  private:
+  // Opens the review of the differing lines, or brings it to the front; a
+  // pair changed since the run is refused with a message.
+  void OpenReview();
+
   QtServices services_;
   Comparison run_;
+  std::unique_ptr<ReviewWindow> review_;  // closed, it stays until the next opens
 };
 
 }  // namespace verify

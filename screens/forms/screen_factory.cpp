@@ -12,7 +12,8 @@ namespace verify {
 
 namespace {
 
-std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run) {
+std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run,
+                                      const std::function<void()>& open_review) {
   switch (screen) {
     case Screen::frmFileLoad:
       return std::make_unique<FileLoadScreen>(run);
@@ -24,7 +25,7 @@ std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run) {
     case Screen::frmMSG2:
       return std::make_unique<Msg2Screen>(run);
     case Screen::frmEnd:
-      return std::make_unique<EndScreen>(run);
+      return std::make_unique<EndScreen>(run, open_review);
     case Screen::frmEnd3:
       break;
   }
@@ -33,8 +34,9 @@ std::unique_ptr<ScreenFrame> MakeBare(Screen screen, Comparison& run) {
 
 }  // namespace
 
-std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run) {
-  std::unique_ptr<ScreenFrame> frame = MakeBare(screen, run);
+std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run,
+                                        const std::function<void()>& open_review) {
+  std::unique_ptr<ScreenFrame> frame = MakeBare(screen, run, open_review);
   NameForAssistiveTools(*frame);
   return frame;
 }

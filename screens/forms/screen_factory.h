@@ -1,6 +1,7 @@
 // Makes the screen of the given name, with its design values.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/run/comparison.h"
@@ -9,6 +10,8 @@ namespace verify {
 
 class ScreenFrame;
 
-std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run);
+// `open_review` opens the review window, from the result screen.
+std::unique_ptr<ScreenFrame> MakeScreen(Screen screen, Comparison& run,
+                                        const std::function<void()>& open_review);
 
 }  // namespace verify

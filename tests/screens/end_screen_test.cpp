@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <limits>
+#include <map>
 
 #include "tests/screens/screen_run.h"
 
@@ -36,6 +37,33 @@ TEST(ResultScreen, GrowsToShowTheWholeSummaryForAnyCount) {
       EXPECT_LE(button.bottom(), screen.height()) << name;
     }
   }
+}
+
+// Where lines differed, the review is offered below the answers, which keep
+// their places and sizes; the screen grows down for it.
+TEST(ResultScreen, OffersTheReviewOnlyWhereLinesDiffered) {
+  std::map<bool, std::map<QString, QRect>> placed;
+  std::map<bool, QSize> sizes;
+  for (bool differed : {false, true}) {
+    ScreenRun run;
+    run.state().DataMatch = !differed;
+    run.state().DiffLineCount = differed ? 3 : 0;
+    run.services().ShowScreen(Screen::frmEnd);
+    sizes[differed] = run.Visible(Screen::frmEnd).size();
+    auto& review = run.Find<QPushButton>(Screen::frmEnd, "cmdReview");
+    EXPECT_EQ(review.isVisible(), differed);
+    for (const char* name : {"txtEnd", "cmdYes", "cmdNo"}) {
+      placed[differed][name] = run.Find<QWidget>(Screen::frmEnd, name).geometry();
+    }
+    if (differed) {
+      EXPECT_EQ(review.text(), "違いを確認する");
+      EXPECT_GT(review.geometry().top(), placed[differed]["cmdYes"].bottom());
+      EXPECT_LE(review.geometry().bottom(), sizes[differed].height());
+    }
+  }
+  EXPECT_EQ(placed[true], placed[false]);
+  EXPECT_EQ(sizes[true].width(), sizes[false].width());
+  EXPECT_GT(sizes[true].height(), sizes[false].height());
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST(Keyboard, TabGoesRoundInTheFocusOrder) {
       {Screen::frmWork1, {"cmdCancel", "txtNum", "cmdCancel"}},
       {Screen::frmMSG2, {"cmdOK2", "cmdCancel2", "cmdOK2"}},
       {Screen::frmWork2, {"cmdCancel3", "txtNum2", "cmdCancel3"}},
-      {Screen::frmEnd, {"cmdYes", "cmdNo", "txtEnd", "cmdYes"}},
+      // Lines differed: the review button comes after the answers.
+      {Screen::frmEnd, {"cmdYes", "cmdNo", "cmdReview", "txtEnd", "cmdYes"}},
       {Screen::frmEnd3, {"cmdEnd", "cmdEnd"}},
   };
   for (const Case& c : cases) {
@@ -94,8 +95,7 @@ TEST(Keyboard, EnterOnTheOtherButtonOfTheSecondQuestionEnds) {
 TEST(Keyboard, EnterInTheSummaryPressesNothing) {
   ScreenRun run;
   run.services().ShowScreen(Screen::frmEnd);
-  run.Press(Screen::frmEnd, Qt::Key_Tab);
-  run.Press(Screen::frmEnd, Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) run.Press(Screen::frmEnd, Qt::Key_Tab);
   ASSERT_EQ(run.FocusOn(Screen::frmEnd), "txtEnd");
   run.Press(Screen::frmEnd, Qt::Key_Return);
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
@@ -113,8 +113,7 @@ TEST(Keyboard, LongSummaryScrollsByKeyboardWithoutScrollBars) {
   EXPECT_FALSE(box.verticalScrollBar()->isVisible());
   EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
   EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0) << "long lines wrap";
-  run.Press(Screen::frmEnd, Qt::Key_Tab);
-  run.Press(Screen::frmEnd, Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) run.Press(Screen::frmEnd, Qt::Key_Tab);
   ASSERT_EQ(run.FocusOn(Screen::frmEnd), "txtEnd");
   run.Press(Screen::frmEnd, Qt::Key_End);
   run.Press(Screen::frmEnd, Qt::Key_PageDown);

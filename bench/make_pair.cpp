@@ -17,6 +17,10 @@
 //   crlf_cr    as same, File B with CR line ends
 //   long_same  lines of 1,000,000 characters, identical
 //   long_diff  lines of 1,000,000 characters, each differing in one character
+//   long_shift lines of 1,000,000 characters, File B's every hundredth character
+//              of the other width (half-width katakana against a character of
+//              two bytes), so that the layouts shift again and again
+//   shift      as long_shift, in lines of 40 to 120 characters
 //   one_line   one line as long as the whole file, identical
 //   lf_same    as same with LF line ends
 //   cr_same    as same with CR line ends
@@ -47,8 +51,9 @@ struct Shape {
   const char* line_end_b;
   unsigned differing_per_mille;  // lines with one character changed
   bool every_char_differs;
-  bool widths_differ = false;   // File B's differing characters of any width
-  bool lengths_differ = false;  // File B's lines of lengths of their own
+  bool widths_differ = false;      // File B's differing characters of any width
+  bool lengths_differ = false;     // File B's lines of lengths of their own
+  unsigned other_width_every = 0;  // File B's characters of the other width, counted through lines
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -64,6 +69,8 @@ constexpr Shape kShapes[] = {
     {"crlf_cr", 40, 120, "\r\n", "\r", 0, false},
     {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
     {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
+    {"long_shift", kLongLine, kLongLine, "\r\n", "\r\n", 0, false, false, false, 100},
+    {"shift", 40, 120, "\r\n", "\r\n", 0, false, false, false, 100},
     {"one_line", 0, 0, "\r\n", "\r\n", 0, false},
     {"lf_same", 40, 120, "\n", "\n", 0, false},
     {"cr_same", 40, 120, "\r", "\r", 0, false},
@@ -95,6 +102,17 @@ void AppendChar(std::string& out, Random& random) {
   }
 }
 
+// Appends a character of the other width than the one at `at`: a
+// half-width katakana (A1..DF) for one of two bytes, a kanji for one of one.
+void AppendOtherWidth(std::string& out, const std::string& of, std::size_t at, Random& random) {
+  if (static_cast<unsigned char>(of[at]) >= 0x81) {
+    out += static_cast<char>(0xA1 + random.Below(0xDF - 0xA1 + 1));
+  } else {
+    out += static_cast<char>(0x89 + random.Below(0x97 - 0x89 + 1));
+    out += static_cast<char>(0x40 + random.Below(0x7E - 0x40 + 1));
+  }
+}
+
 // Changes the character that starts at `at` to another of its width.
 void Disturb(std::string& out, std::size_t at) {
   if (static_cast<unsigned char>(out[at]) >= 0x81) {
@@ -106,15 +124,19 @@ void Disturb(std::string& out, std::size_t at) {
 
 class PairWriter {
  public:
-  PairWriter(std::FILE* a, std::FILE* b) : a_(a), b_(b) {}
+  PairWriter(std::FILE* a, std::FILE* b, unsigned other_width_every)
+      : a_(a), b_(b), other_width_every_(other_width_every) {}
 
   // Appends one character to both files, changed in File B if `differs`:
-  // to another of its width, or with `any_width` to another of either.
+  // to another of its width, or with `any_width` to another of either; and
+  // every `other_width_every` characters to one of the other width.
   void Char(Random& random, bool differs, bool any_width) {
     std::size_t at = a_bytes_.size();
     AppendChar(a_bytes_, random);
     std::size_t at_b = b_bytes_.size();
-    if (differs && any_width) {
+    if (other_width_every_ > 0 && ++chars_ % other_width_every_ == 0) {
+      AppendOtherWidth(b_bytes_, a_bytes_, at, random);
+    } else if (differs && any_width) {
       AppendChar(b_bytes_, random);
       if (b_bytes_.compare(at_b, std::string::npos, a_bytes_, at) == 0) Disturb(b_bytes_, at_b);
     } else {
@@ -145,6 +167,8 @@ class PairWriter {
   static constexpr std::size_t kChunk = 1u << 20;
   std::FILE* a_;
   std::FILE* b_;
+  unsigned other_width_every_;
+  std::uint64_t chars_ = 0;
   std::string a_bytes_, b_bytes_;
   std::uint64_t written_ = 0;
 };
@@ -168,7 +192,7 @@ int main(int argc, char** argv) {
   }
   const std::uint64_t size = std::strtoull(argv[3], nullptr, 10) << 20;
   Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 88172645463325252ull};
-  PairWriter pair(a, b);
+  PairWriter pair(a, b, shape->other_width_every);
   while (pair.written() < size) {
     std::uint64_t chars =
         shape->max_chars == 0

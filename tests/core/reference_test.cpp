@@ -171,6 +171,25 @@ TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
   CheckAgainstReference(a, wrong, 3);
 }
 
+// Parts of the data log that begin with lines whose every character
+// differs and go on with equal ones: at the rate of their first lines their
+// logs would outgrow a part's room, so they are given up and walked again on
+// the saving thread, though the whole would have fitted.
+TEST(Reference, PartsGivenUpByTheirFirstLinesAcrossBlocks) {
+  std::string a, b;
+  for (int part = 0; part < 3; ++part) {
+    for (int line = 0; line < 60; ++line) {
+      a += std::string(80, 'a') + "\x88\x9f\r\n";
+      b += std::string(80, 'b') + "\x88\xa0\r\n";
+    }
+    for (std::size_t end = a.size() + InputFile::kBlockSize; a.size() < end;) {
+      a += "same\r\n";
+      b += "same\r\n";
+    }
+  }
+  CheckAgainstReference(a, b, 3);
+}
+
 // File B with characters of either width wherever File A has one, so that
 // the two lay them out differently and pair them off by their order; some
 // pairs are equal, some two codings of one character; across blocks.

@@ -9,6 +9,8 @@
 //   same       lines of 40 to 120 characters, CR LF, identical
 //   diff1      as same, 1% of lines differing in one character
 //   everyline  as same, every line differing in one character
+//   everyline2 as same, every line differing in two characters: the log's
+//              parts nearly fill their buffers, in UTF-8 most of all
 //   wrong      as same, every character differing (File B is the wrong file)
 //   wrong_mixed  as wrong, File B's characters one or two bytes whatever File A's are
 //   other      as wrong_mixed, File B's lines of other lengths (File B is another
@@ -54,6 +56,7 @@ struct Shape {
   bool widths_differ = false;      // File B's differing characters of any width
   bool lengths_differ = false;     // File B's lines of lengths of their own
   unsigned other_width_every = 0;  // File B's characters of the other width, counted through lines
+  bool two_differ = false;         // a line that differs does in two characters
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -62,6 +65,7 @@ constexpr Shape kShapes[] = {
     {"same", 40, 120, "\r\n", "\r\n", 0, false},
     {"diff1", 40, 120, "\r\n", "\r\n", 10, false},
     {"everyline", 40, 120, "\r\n", "\r\n", 1000, false},
+    {"everyline2", 40, 120, "\r\n", "\r\n", 1000, false, false, false, 0, true},
     {"wrong", 40, 120, "\r\n", "\r\n", 0, true},
     {"wrong_mixed", 40, 120, "\r\n", "\r\n", 0, true, true},
     {"other", 40, 120, "\r\n", "\r\n", 0, true, true, true},
@@ -200,8 +204,10 @@ int main(int argc, char** argv) {
             : shape->min_chars + random.Below(shape->max_chars - shape->min_chars + 1);
     bool line_differs = random.Below(1000) < shape->differing_per_mille;
     std::uint64_t changed = line_differs && chars != UINT64_MAX ? random.Below(chars) : chars;
+    std::uint64_t changed_too = shape->two_differ ? (changed + chars / 2) % chars : changed;
     for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
-      pair.Char(random, shape->every_char_differs || c == changed, shape->widths_differ);
+      pair.Char(random, shape->every_char_differs || c == changed || c == changed_too,
+                shape->widths_differ);
     }
     // Up to a line's width more, so that the lengths nearly always part.
     if (shape->lengths_differ) pair.CharsOfBOnly(random, random.Below(shape->max_chars));

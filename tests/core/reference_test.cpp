@@ -235,7 +235,9 @@ TEST(Reference, LongLinesWithShiftingLayoutsAcrossWindows) {
                           : two              ? wide[random() % std::size(wide)]
                                              : narrow[random() % std::size(narrow)];
       a += piece;
-      b += c % 100 != 0 ? piece : two ? narrow[random() % std::size(narrow)] : wide[random() % 3];
+      b += c % 100 != 0 ? piece
+           : two        ? narrow[random() % std::size(narrow)]
+                        : wide[random() % std::size(wide)];
     }
     a += "\r\n";
     b += more_b + "\r\n";

@@ -9,6 +9,8 @@
 //   same       lines of 40 to 120 characters, CR LF, identical
 //   diff1      as same, 1% of lines differing in one character
 //   everyline  as same, every line differing in one character
+//   everyline2 as same, every line differing in two characters: the log's
+//              parts nearly fill their buffers, in UTF-8 most of all
 //   wrong      as same, every character differing (File B is the wrong file)
 //   wrong_mixed  as wrong, File B's characters one or two bytes whatever File A's are
 //   other      as wrong_mixed, File B's lines of other lengths (File B is another
@@ -17,6 +19,10 @@
 //   crlf_cr    as same, File B with CR line ends
 //   long_same  lines of 1,000,000 characters, identical
 //   long_diff  lines of 1,000,000 characters, each differing in one character
+//   long_shift lines of 1,000,000 characters, File B's every hundredth character
+//              of the other width (half-width katakana against a character of
+//              two bytes), so that the layouts shift again and again
+//   shift      as long_shift, in lines of 40 to 120 characters
 //   one_line   one line as long as the whole file, identical
 //   lf_same    as same with LF line ends
 //   cr_same    as same with CR line ends
@@ -53,6 +59,8 @@ struct Shape {
   bool widths_differ = false;        // File B's differing characters of any width
   bool lengths_differ = false;       // File B's lines of lengths of their own
   unsigned skipped_per_million = 0;  // lines that start a record of four File B lacks
+  unsigned other_width_every = 0;  // File B's characters of the other width, counted through lines
+  bool two_differ = false;         // a line that differs does in two characters
 };
 
 constexpr std::uint64_t kLongLine = 1000000;
@@ -61,6 +69,7 @@ constexpr Shape kShapes[] = {
     {"same", 40, 120, "\r\n", "\r\n", 0, false},
     {"diff1", 40, 120, "\r\n", "\r\n", 10, false},
     {"everyline", 40, 120, "\r\n", "\r\n", 1000, false},
+    {"everyline2", 40, 120, "\r\n", "\r\n", 1000, false, false, false, 0, 0, true},
     {"wrong", 40, 120, "\r\n", "\r\n", 0, true},
     {"wrong_mixed", 40, 120, "\r\n", "\r\n", 0, true, true},
     {"other", 40, 120, "\r\n", "\r\n", 0, true, true, true},
@@ -68,6 +77,8 @@ constexpr Shape kShapes[] = {
     {"crlf_cr", 40, 120, "\r\n", "\r", 0, false},
     {"long_same", kLongLine, kLongLine, "\r\n", "\r\n", 0, false},
     {"long_diff", kLongLine, kLongLine, "\r\n", "\r\n", 1000, false},
+    {"long_shift", kLongLine, kLongLine, "\r\n", "\r\n", 0, false, false, false, 0, 100},
+    {"shift", 40, 120, "\r\n", "\r\n", 0, false, false, false, 0, 100},
     {"one_line", 0, 0, "\r\n", "\r\n", 0, false},
     {"lf_same", 40, 120, "\n", "\n", 0, false},
     {"cr_same", 40, 120, "\r", "\r", 0, false},
@@ -100,6 +111,17 @@ void AppendChar(std::string& out, Random& random) {
   }
 }
 
+// Appends a character of the other width than the one at `at`: a
+// half-width katakana (A1..DF) for one of two bytes, a kanji for one of one.
+void AppendOtherWidth(std::string& out, const std::string& of, std::size_t at, Random& random) {
+  if (static_cast<unsigned char>(of[at]) >= 0x81) {
+    out += static_cast<char>(0xA1 + random.Below(0xDF - 0xA1 + 1));
+  } else {
+    out += static_cast<char>(0x89 + random.Below(0x97 - 0x89 + 1));
+    out += static_cast<char>(0x40 + random.Below(0x7E - 0x40 + 1));
+  }
+}
+
 // Changes the character that starts at `at` to another of its width.
 void Disturb(std::string& out, std::size_t at) {
   if (static_cast<unsigned char>(out[at]) >= 0x81) {
@@ -111,15 +133,19 @@ void Disturb(std::string& out, std::size_t at) {
 
 class PairWriter {
  public:
-  PairWriter(std::FILE* a, std::FILE* b) : a_(a), b_(b) {}
+  PairWriter(std::FILE* a, std::FILE* b, unsigned other_width_every)
+      : a_(a), b_(b), other_width_every_(other_width_every) {}
 
   // Appends one character to both files, changed in File B if `differs`:
-  // to another of its width, or with `any_width` to another of either.
+  // to another of its width, or with `any_width` to another of either; and
+  // every `other_width_every` characters to one of the other width.
   void Char(Random& random, bool differs, bool any_width) {
     std::size_t at = a_bytes_.size();
     AppendChar(a_bytes_, random);
     std::size_t at_b = b_bytes_.size();
-    if (differs && any_width) {
+    if (other_width_every_ > 0 && ++chars_ % other_width_every_ == 0) {
+      AppendOtherWidth(b_bytes_, a_bytes_, at, random);
+    } else if (differs && any_width) {
       AppendChar(b_bytes_, random);
       if (b_bytes_.compare(at_b, std::string::npos, a_bytes_, at) == 0) Disturb(b_bytes_, at_b);
     } else {
@@ -157,6 +183,8 @@ class PairWriter {
   static constexpr std::size_t kChunk = 1u << 20;
   std::FILE* a_;
   std::FILE* b_;
+  unsigned other_width_every_;
+  std::uint64_t chars_ = 0;
   std::string a_bytes_, b_bytes_;
   std::uint64_t written_ = 0;
 };
@@ -180,7 +208,7 @@ int main(int argc, char** argv) {
   }
   const std::uint64_t size = std::strtoull(argv[3], nullptr, 10) << 20;
   Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 88172645463325252ull};
-  PairWriter pair(a, b);
+  PairWriter pair(a, b, shape->other_width_every);
   int skipping = 0;  // lines of a record File B lacks still to write
   while (pair.written() < size) {
     std::uint64_t chars =
@@ -195,13 +223,14 @@ int main(int argc, char** argv) {
     }
     bool line_differs = random.Below(1000) < shape->differing_per_mille;
     // Slips of any width in up to three characters where widths differ;
-    // otherwise one character of its own width.
+    // otherwise one character of its own width, or two where the shape says.
     std::uint64_t changed[3] = {chars, chars, chars};
     for (int slip = 0; line_differs && chars != UINT64_MAX &&
                        slip < (shape->widths_differ ? 1 + static_cast<int>(random.Below(3)) : 1);
          ++slip) {
       changed[slip] = random.Below(chars);
     }
+    if (shape->two_differ && changed[0] != chars) changed[1] = (changed[0] + chars / 2) % chars;
     for (std::uint64_t c = 0; c < chars && pair.written() < size; ++c) {
       bool differs = c == changed[0] || c == changed[1] || c == changed[2];
       pair.Char(random, shape->every_char_differs || differs, shape->widths_differ);

@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
     if (steps % 1000 == 0) row += rows / 10;
   }
   const double indexed = MillisecondsSince(start);
-  std::printf("first rows shown  %8.1f ms (peak RSS then %ld MiB)\n", first_rows,
-              rss_first / 1024);
+  std::printf("first rows shown  %8.1f ms (peak RSS then %ld MiB)\n", first_rows, rss_first / 1024);
   std::printf("index complete    %8.1f ms, %d rows\n", indexed, list->model()->rowCount());
   std::printf("longest step      %8.1f ms over %d steps\n", longest_step, steps);
   std::printf("peak RSS          %8ld MiB\n", PeakKibibytes() / 1024);

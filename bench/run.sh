@@ -37,7 +37,7 @@ old_cmp_out=${OLD_CMP_OUT:-yes}
 save_encoding=${SAVE_ENCODING:-shift_jis}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
 read -r -a list_shapes <<<"${LIST_SHAPES-slips}"
-read -r -a shapes <<<"${SHAPES:-same diff1 everyline wrong wrong_mixed other crlf_lf crlf_cr long_same long_diff one_line lf_same cr_same short_lf}"
+read -r -a shapes <<<"${SHAPES:-same diff1 everyline everyline2 wrong wrong_mixed other crlf_lf crlf_cr long_same long_diff long_shift shift one_line lf_same cr_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
   sudo=""

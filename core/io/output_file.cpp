@@ -26,7 +26,9 @@ OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted
   try {
     OpenReplacement(kNewFileMode & permitted);
     buffer_ = MakeAlignedBuffer(kBufferSize);
-    for (int i = 0; i < kBuffersHanded; ++i) empty_.push_back(MakeAlignedBuffer(kBufferSize));
+    for (int i = role_ == FileRole::Log ? kLogBuffersHanded : kBuffersHanded; i > 0; --i) {
+      empty_.push_back(MakeAlignedBuffer(kBufferSize));
+    }
   } catch (...) {
     Discard();  // no destructor runs for a file never made
     throw;

@@ -37,6 +37,10 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 2u << 20;
   // Full buffers being written out or waiting for it, while one fills.
   static constexpr int kBuffersHanded = 7;
+  // The same for a log: the parts of the walk that makes it wait as full
+  // buffers of their own already, and the densest logs are bound by the
+  // writing, whatever waits for it, so that more would only hold memory.
+  static constexpr int kLogBuffersHanded = 3;
 
   // The target is `path`'s name in its folder, which is held from here on,
   // so that a folder swapped meanwhile changes nothing; a link there is

@@ -169,24 +169,28 @@ class DifferenceEntries {
 };
 
 // A part's log: its entries, in the log's encoding, in a buffer that the
-// output can take whole, until they outgrow it.
+// output can take whole, until they outgrow it or the lines passed so far
+// show that they will.
 class PartLog final : public LogOutput {
  public:
   explicit PartLog(LogEncoding encoding) : encoding_(encoding) {}
 
   LogLines& entries() { return entries_; }
   void Write(std::string_view bytes) override {
-    if (bytes.size() > OutputFile::kBufferSize - used_) {
-      full_ = true;
-    } else {
-      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    }
+    full_ = full_ || WouldOutgrow(used_ + bytes.size());
+    if (full_) return;
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
   }
   LogEncoding encoding() const override { return encoding_; }
   // Writes out the entries still pending here.
   void Finish() { entries_.Flush(); }
-  void Clear() {
+  // Empties the log for a part of `lines` line pairs, which `walk` passes
+  // from the line after its first lines_done().
+  void Clear(const DifferenceEntries& walk, LineNumber lines) {
+    walk_ = &walk;
+    first_line_ = walk.lines_done();
+    lines_ = lines;
     used_ = 0;
     full_ = false;
   }
@@ -197,14 +201,28 @@ class PartLog final : public LogOutput {
   }
 
  private:
+  // Whether a log of `size` bytes so far outgrows the buffer, or would by
+  // the part's end at the rate of the lines passed (the one being passed
+  // counted whole). Given up then, before the bytes are copied in, the log
+  // of a part where nearly every character differs fills no buffer that is
+  // thrown away: memory stays bounded by what logs that fit take.
+  bool WouldOutgrow(std::size_t size) const {
+    auto passed = static_cast<std::uint64_t>(walk_->lines_done() - first_line_ + 1);
+    return size > OutputFile::kBufferSize ||
+           size * static_cast<std::uint64_t>(lines_) > OutputFile::kBufferSize * passed;
+  }
+
   LogEncoding encoding_;
   AlignedBuffer buffer_ = MakeAlignedBuffer(OutputFile::kBufferSize);
   std::size_t used_ = 0;
   bool full_ = false;
+  const DifferenceEntries* walk_ = nullptr;
+  LineNumber first_line_ = 0;
+  LineNumber lines_ = 0;
   LogLines entries_{*this};
 };
 
-// The entries of a part, given up once its log outgrows its room.
+// The entries of a part, given up once its log outgrows its room or is seen to.
 class PartEntries final : public DifferenceEntries {
  public:
   PartEntries(LogLines& log, const PartLog& part, const EntryTexts& texts, int case_lines,
@@ -250,8 +268,8 @@ class ParallelEntries {
   }
   static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
     PartLog& log = *result.log;
-    log.Clear();
     PartEntries entries(log.entries(), log, *result.texts, result.case_lines, result.lines_before);
+    log.Clear(entries, result.lines);
     line_pairs::Walk<PartEntries>(a, b, entries, nullptr).Run();
     log.Finish();
   }

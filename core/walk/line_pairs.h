@@ -183,7 +183,8 @@ class Walk {
       // Where the layouts part, lengths alone need no steps: the rests of the
       // two lines are counted instead.
       if constexpr (Visitor::kLengthsOnly) {
-        if (CompareRestsOfLines()) return;
+        CompareRestsOfLines();
+        return;
       } else if (PassPaired()) {
         return;
       }
@@ -201,28 +202,43 @@ class Walk {
     }
   }
 
-  // Where both lines end within the windows, compares the lengths of their
-  // rests and passes them up to their line ends; false where either does not.
-  // Goes on with the next pair of lines while it begins with bytes that
-  // differ, as where File B is another file, without a round through the walk
-  // for each line.
-  bool CompareRestsOfLines() {
-    for (bool passed = false;; passed = true) {
-      std::string_view window_a = a_.Window();
-      std::string_view window_b = b_.Window();
-      cp932::LineRest rest_a = cp932::CountCharsToLineEnd(window_a);
-      cp932::LineRest rest_b = cp932::CountCharsToLineEnd(window_b);
-      if ((rest_a.end == window_a.size() && !a_.WindowReachesEnd()) ||
-          (rest_b.end == window_b.size() && !b_.WindowReachesEnd())) {
-        return passed;
+  // Compares the lengths of the rests of both lines and passes them up to
+  // their line ends. A line that goes on past its window is counted a
+  // window at a time, in step with the other file's, however long it is:
+  // never from its start again. Goes on with the next pair of lines while
+  // it begins with bytes that differ, as where File B is another file,
+  // without a round through the walk for each line.
+  void CompareRestsOfLines() {
+    for (;;) {
+      Column a_less_b = 0;  // characters in File A's rest less those in File B's
+      std::optional<std::size_t> end_a, end_b;  // the line ends in the windows, once reached
+      for (;;) {
+        if (!end_a) end_a = CountToLineEnd(a_, a_less_b, 1);
+        if (!end_b) end_b = CountToLineEnd(b_, a_less_b, -1);
+        if (end_a && end_b) break;
+        if (pacer_) pacer_->Step(a_.consumed());
       }
-      if (rest_a.chars != rest_b.chars) visitor_.LengthsDiffer();
-      std::size_t end_a = rest_a.end, end_b = rest_b.end;
-      bool goes_on = EndPairBeforeDifference(end_a, end_b);
-      a_.Consume(end_a);
-      b_.Consume(end_b);
-      if (!goes_on) return true;
+      if (a_less_b != 0) visitor_.LengthsDiffer();
+      bool goes_on = EndPairBeforeDifference(*end_a, *end_b);
+      a_.Consume(*end_a);
+      b_.Consume(*end_b);
+      if (!goes_on) return;
     }
+  }
+
+  // Adds `sign` times the characters of `file`'s window up to its line end
+  // to `count`, and returns where the line end is; where the window holds
+  // none, consumes the whole characters counted and tops the window up.
+  static std::optional<std::size_t> CountToLineEnd(InputWindow& file, Column& count, int sign) {
+    std::string_view window = file.Window();
+    // A last byte may lead a character that goes on past the window.
+    std::size_t whole = file.WindowReachesEnd() ? window.size() : SafeEnd(window, window.size());
+    cp932::LineRest rest = cp932::CountCharsToLineEnd(window.substr(0, whole));
+    count += sign * static_cast<Column>(rest.chars);
+    if (rest.end < whole || file.WindowReachesEnd()) return rest.end;
+    file.Consume(rest.end);
+    file.Fill(kMinWindow);
+    return std::nullopt;
   }
 
   // Where both files stand at a line end, at `at_a` and `at_b` of their

@@ -171,6 +171,25 @@ TEST(Reference, EveryCharacterDiffersAcrossBlocks) {
   CheckAgainstReference(a, wrong, 3);
 }
 
+// Parts of the data log that begin with lines whose every character
+// differs and go on with equal ones: at the rate of their first lines their
+// logs would outgrow a part's room, so they are given up and walked again on
+// the saving thread, though the whole would have fitted.
+TEST(Reference, PartsGivenUpByTheirFirstLinesAcrossBlocks) {
+  std::string a, b;
+  for (int part = 0; part < 3; ++part) {
+    for (int line = 0; line < 60; ++line) {
+      a += std::string(80, 'a') + "\x88\x9f\r\n";
+      b += std::string(80, 'b') + "\x88\xa0\r\n";
+    }
+    for (std::size_t end = a.size() + InputFile::kBlockSize; a.size() < end;) {
+      a += "same\r\n";
+      b += "same\r\n";
+    }
+  }
+  CheckAgainstReference(a, b, 3);
+}
+
 // File B with characters of either width wherever File A has one, so that
 // the two lay them out differently and pair them off by their order; some
 // pairs are equal, some two codings of one character; across blocks.
@@ -190,6 +209,53 @@ TEST(Reference, CharactersOfEitherWidthPairedOffAcrossBlocks) {
     b += ends[random() % 2];
   }
   CheckAgainstReference(a, b, 3);
+}
+
+// Lines longer than a window in which File B has a character of the other
+// width every hundred, half-width katakana against one of two bytes, so that
+// the layouts of both shift against each other again and again, across the
+// windows' edges: one of equal lengths, one a character longer in File B,
+// one with a character of two bytes cut by each edge, among short lines.
+TEST(Reference, LongLinesWithShiftingLayoutsAcrossWindows) {
+  const std::string narrow[] = {"a", "b", "\xb1"};
+  const std::string wide[] = {"\x82\xa0", "\x88\x9f", "\x88\xe0"};
+  std::mt19937 random(29);
+  std::string a, b;
+  auto short_lines = [&](std::size_t bytes) {
+    for (std::size_t end = a.size() + bytes; a.size() < end;) {
+      std::string line(1 + random() % 90, 'q');
+      a += line + "\r\n";
+      b += line + "\r\n";
+    }
+  };
+  auto long_line = [&](std::size_t bytes, const std::string& wide_only, const std::string& more_b) {
+    for (std::size_t end = a.size() + bytes, c = 1; a.size() < end; ++c) {
+      bool two = random() % 3 == 0 || !wide_only.empty();
+      std::string piece = !wide_only.empty() ? wide_only
+                          : two              ? wide[random() % std::size(wide)]
+                                             : narrow[random() % std::size(narrow)];
+      a += piece;
+      b += c % 100 != 0 ? piece
+           : two        ? narrow[random() % std::size(narrow)]
+                        : wide[random() % std::size(wide)];
+    }
+    a += "\r\n";
+    b += more_b + "\r\n";
+  };
+  short_lines(InputFile::kBlockSize / 2);
+  long_line(InputFile::kBlockSize * 3 / 2, "", "");
+  short_lines(1000);
+  long_line(InputFile::kBlockSize + 1000, "", "z");
+  // Characters of two bytes only in File A from an odd offset, so that the
+  // windows' edges, where whole pages are read, cut one.
+  if (a.size() % 2 == 0) {
+    a += "q\r\n";
+    b += "q\r\n";
+  }
+  long_line(InputFile::kBlockSize + 5000, "\x88\x9f", "");
+  short_lines(1000);
+  CheckAgainstReference(a, b, 2);
+  CheckAgainstReference(b, a, 3);
 }
 
 // Two codings of one character are equal wherever they stand in a vector

@@ -46,4 +46,21 @@ double CharPairs::LikenessTo(const CharPairs& other) const {
   return both_short ? std::max(dice, kShortLinesLikeness) : dice;
 }
 
+std::optional<ColumnsApart> CompareColumns(std::string_view a, std::string_view b) {
+  const auto* a_data = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* b_data = reinterpret_cast<const unsigned char*>(b.data());
+  ColumnsApart apart{0, 0};
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    std::size_t a_size = cp932::CharSize(a_data + i, a.size() - i);
+    std::size_t b_size = cp932::CharSize(b_data + j, b.size() - j);
+    apart.differing += a_size != b_size || a.compare(i, a_size, b, j, b_size) != 0;
+    ++apart.chars;
+    i += a_size;
+    j += b_size;
+  }
+  if (i < a.size() || j < b.size()) return std::nullopt;
+  return apart;
+}
+
 }  // namespace verify

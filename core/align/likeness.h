@@ -43,11 +43,13 @@ class CharPairs {
 };
 
 // How many characters `a` and `b` have and how many of them differ, column
-// by column; nullopt where the counts differ. For telling a line keyed with
-// slips without weighing pairs.
+// by column, counting no further than `enough` that differ; nullopt where
+// the counts differ. For telling a line keyed with slips without weighing
+// pairs.
 struct ColumnsApart {
   std::size_t chars, differing;
 };
-std::optional<ColumnsApart> CompareColumns(std::string_view a, std::string_view b);
+std::optional<ColumnsApart> CompareColumns(std::string_view a, std::string_view b,
+                                           std::size_t enough = SIZE_MAX);
 
 }  // namespace verify

@@ -307,14 +307,15 @@ bool LineAligner::SurelyAlike(std::size_t i) {
   if (!apart) return false;
   // The columns in which the line differs from its kin are its own; a
   // slip leaves most of them as they were.
+  const std::size_t enough = std::max(apart->differing * 4, kShortLineChars + 1);
+  if (apart->chars < enough) return false;
   const GapSide a{a_lines_, a_recent_, a_doubled_, a_pairs_, a_kin_likeness_, a_made_};
-  std::size_t own = apart->chars;
   for (bool after : {true, false}) {
     std::optional<std::string_view> kin = Kin(a, i, after);
-    std::optional<ColumnsApart> from_kin = kin ? CompareColumns(line, *kin) : std::nullopt;
-    if (from_kin) own = std::min(own, from_kin->differing);
+    std::optional<ColumnsApart> from_kin = kin ? CompareColumns(line, *kin, enough) : std::nullopt;
+    if (from_kin && from_kin->differing < enough) return false;
   }
-  return own > kShortLineChars && apart->differing * 4 <= own;
+  return true;
 }
 
 void LineAligner::MarkDoubles(GapSide side, std::size_t lines) {

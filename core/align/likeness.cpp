@@ -46,4 +46,29 @@ double CharPairs::LikenessTo(const CharPairs& other) const {
   return both_short ? std::max(dice, kShortLinesLikeness) : dice;
 }
 
+std::optional<ColumnsApart> CompareColumns(std::string_view a, std::string_view b,
+                                           std::size_t enough) {
+  const auto* a_data = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* b_data = reinterpret_cast<const unsigned char*>(b.data());
+  ColumnsApart apart{0, 0};
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a_data[i] == b_data[j] && a_data[i] < 0x80) {
+      // The common column, ASCII alike in both, without asking its size.
+      ++i, ++j, ++apart.chars;
+      continue;
+    }
+    std::size_t a_size = cp932::CharSize(a_data + i, a.size() - i);
+    std::size_t b_size = cp932::CharSize(b_data + j, b.size() - j);
+    bool same = a_size == b_size && a_data[i] == b_data[j] &&
+                (a_size == 1 || a_data[i + 1] == b_data[j + 1]);
+    ++apart.chars;
+    i += a_size;
+    j += b_size;
+    if (!same && ++apart.differing >= enough) return apart;
+  }
+  if (i < a.size() || j < b.size()) return std::nullopt;
+  return apart;
+}
+
 }  // namespace verify

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,11 @@ inline constexpr double kSureLikeness = 0.6;
 // line; two such lines are taken as this alike at least, which pairs them.
 inline constexpr double kShortLinesLikeness = 0.5;
 inline constexpr std::size_t kShortLineChars = 3;
+
+// Two lines no more alike than this beyond how alike a line is to its kin,
+// the same field of a record next to it, share only what every record has
+// (the layout of a field) and are not taken for one line keyed twice.
+inline constexpr double kBeyondKin = 0.1;
 
 // The pairs of neighbouring characters of a line, the line's start and end
 // counting as characters, sorted.
@@ -35,5 +41,15 @@ class CharPairs {
  private:
   std::vector<std::uint32_t> pairs_;
 };
+
+// How many characters `a` and `b` have and how many of them differ, column
+// by column, counting no further than `enough` that differ; nullopt where
+// the counts differ. For telling a line keyed with slips without weighing
+// pairs.
+struct ColumnsApart {
+  std::size_t chars, differing;
+};
+std::optional<ColumnsApart> CompareColumns(std::string_view a, std::string_view b,
+                                           std::size_t enough = SIZE_MAX);
 
 }  // namespace verify

@@ -44,6 +44,20 @@ void StoredLines::Take(std::string_view bytes, Line& line) {
   if (kept.size() < bytes.size()) line.hash = HashOn(line.hash, bytes.substr(kept.size()));
 }
 
+void StoredLines::Finish(Line& line) {
+  if (line.text_size > kMostTextBytes) {
+    // The text whole at once, by the library's hash, many bytes at a time.
+    line.hash ^= std::hash<std::string_view>{}(std::string_view(text_).substr(line.offset));
+    // One byte more than kept was taken, so that a character is never cut in two.
+    line.text_size = WholeCharsWithin(std::string_view(text_).substr(line.offset), kMostTextBytes);
+    text_.resize(line.offset + line.text_size);
+  } else {
+    // Lines held whole are told apart by their text.
+    line.hash = 0;
+  }
+  lines_.push_back(line);
+}
+
 void StoredLines::ReadFrom(InputWindow& window) {
   Line line{text_.size(), 0, 0, kFnvOffset};
   for (;;) {
@@ -59,26 +73,36 @@ void StoredLines::ReadFrom(InputWindow& window) {
     window.Consume(bytes.size());
     if (window.Fill(InputFile::kBlockSize) == 0) break;  // a last line without a line end
   }
-  // The text whole at once, by the library's hash, many bytes at a time.
-  line.hash ^= std::hash<std::string_view>{}(std::string_view(text_).substr(line.offset));
-  if (line.text_size > kMostTextBytes) {
-    // One byte more than kept was taken, so that a character is never cut in two.
-    line.text_size = WholeCharsWithin(std::string_view(text_).substr(line.offset), kMostTextBytes);
-    text_.resize(line.offset + line.text_size);
-  }
+  Finish(line);
+}
+
+void StoredLines::Append(std::string_view whole) {
+  Line line{text_.size(), 0, 0, kFnvOffset};
+  Take(whole, line);
+  Finish(line);
+}
+
+void StoredLines::AppendFrom(const StoredLines& other, std::size_t i) {
+  Line line = other.At(i);
+  line.offset = text_.size();
+  text_.append(other.Text(i));
   lines_.push_back(line);
 }
 
 void StoredLines::DropFront(std::size_t count) {
   if (count == 0) return;
   first_ += static_cast<LineNumber>(count);
-  if (count == lines_.size()) {
+  front_ += count;
+  if (front_ == lines_.size()) {
     lines_.clear();
     text_.clear();
+    front_ = 0;
     return;
   }
-  std::size_t dropped_text = lines_[count].offset;
-  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(count));
+  if (front_ < lines_.size() - front_) return;
+  std::size_t dropped_text = lines_[front_].offset;
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(front_));
+  front_ = 0;
   text_.erase(0, dropped_text);
   for (Line& line : lines_) line.offset -= dropped_text;
 }

@@ -76,7 +76,9 @@ void WriteLineListLog(const LogInputs& inputs, LogOutput& out, AlignmentReach re
   log.Append(LogHeader(inputs.file_a_name, inputs.file_b_name));
   log.Append("\r\n");
   LineListEntries entries(log, inputs.case_lines);
-  LineAligner(inputs.a, inputs.b, entries, inputs.pacer, reach).Run();
+  LineAligner(inputs.a, inputs.b, entries, inputs.pacer,
+              static_cast<std::size_t>(inputs.case_lines), reach)
+      .Run();
   entries.EndPlace();
   log.Append("\r\n");
   log.Finish();

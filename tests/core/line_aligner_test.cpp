@@ -38,7 +38,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> Align(const std::string& a, const std::string& b,
-                               AlignmentReach reach = {}) {
+                               AlignmentReach reach = {}, std::size_t case_lines = 1) {
   InputChunk window_a("a", FileRole::FileA, reinterpret_cast<const unsigned char*>(a.data()),
                       a.size());
   InputChunk window_b("b", FileRole::FileB, reinterpret_cast<const unsigned char*>(b.data()),
@@ -46,7 +46,7 @@ std::vector<std::string> Align(const std::string& a, const std::string& b,
   testing::FakeServices ui;
   Pacer pacer(ui, a.size());
   Named named;
-  LineAligner(window_a, window_b, named, pacer, reach).Run();
+  LineAligner(window_a, window_b, named, pacer, case_lines, reach).Run();
   EXPECT_TRUE(window_a.AtEnd() && window_b.AtEnd()) << "both read to their ends";
   return named.names;
 }
@@ -93,6 +93,31 @@ std::vector<std::string> Slipped(std::vector<std::string> lines, std::vector<int
   return lines;
 }
 
+// Cases of four lines laid out alike, as forms are keyed: a name after a
+// running number, a field blank or "x", a longer text, a field "1" or "2".
+std::vector<std::string> Cases(int count) {
+  std::mt19937 random(20240612);
+  std::vector<std::string> lines;
+  for (int r = 1; r <= count; ++r) {
+    lines.push_back("ID" + std::to_string(100000 + r) + " " + RandomText(random, 8));
+    lines.push_back(r % 2 ? "" : "x");
+    lines.push_back(RandomText(random, 30));
+    lines.push_back(r % 3 == 1 ? "2" : "1");
+  }
+  return lines;
+}
+
+// `lines` with the case of lines `first` to `first + 3` replaced by another
+// of the same layout.
+std::vector<std::string> Replaced(std::vector<std::string> lines, int first) {
+  std::mt19937 random(7);
+  lines[first - 1] = "ID100099 " + RandomText(random, 8);
+  lines[first] = lines[first].empty() ? "x" : "";
+  lines[first + 1] = RandomText(random, 30);
+  lines[first + 2] = lines[first + 2] == "1" ? "2" : "1";
+  return lines;
+}
+
 std::vector<std::string> Without(std::vector<std::string> lines, int first, int count) {
   lines.erase(lines.begin() + first - 1, lines.begin() + first - 1 + count);
   return lines;
@@ -123,7 +148,9 @@ TEST(LineAligner, NamesSkippedAndDoubledRecordsAmongSlips) {
     const char* name;
     std::vector<std::string> a, b;
     std::vector<std::string> named;
+    std::size_t case_lines = 1;
   };
+  const std::vector<std::string> cases = Cases(10);  // 40 lines
   const Row rows[] = {
       {"the first record skipped in B", records, Without(records, 1, 3), Range("A", 1, 3)},
       {"the last record skipped in A", Without(records, 88, 3), records, Range("B", 88, 3)},
@@ -138,9 +165,18 @@ TEST(LineAligner, NamesSkippedAndDoubledRecordsAmongSlips) {
       {"several close together", Without(records, 40, 3),
        Without(Doubled(Slipped(records, {35, 44, 52}), 43, 3), 49, 3),
        Range("B", 40, 3) + Range("A", 43, 3) + Range("B", 46, 3)},
-      // Either copy is the double: the one that keeps the missing lines together.
+      // Either copy is the double: the later one, as for a double alone.
       {"a skip and a double in one gap", records, Doubled(Without(records, 31, 3), 31, 3),
-       Range("A", 31, 3) + Range("B", 31, 3)},
+       Range("A", 31, 3) + Range("B", 34, 3)},
+      // Case 6 skipped may be named from line 20 or 21, its last line and the
+      // line before it being the same; the slip makes the gap start before.
+      {"a skip after a slip, from the start of its case", cases,
+       Without(Slipped(cases, {19}), 21, 4), Range("A", 21, 4), 4},
+      // File B keys case 6 twice and skips case 7: as many lines each.
+      {"a double of the case before and a skip in one gap", cases,
+       Doubled(Without(cases, 25, 4), 21, 4), Range("A", 25, 4) + Range("B", 25, 4), 4},
+      {"a case skipped and another keyed in its place, alike in layout only", cases,
+       Replaced(cases, 25), Range("A", 25, 4) + Range("B", 25, 4), 4},
       {"single lines, one at each end", Without(records, 90, 1), Without(records, 1, 1),
        Range("A", 1, 1) + Range("B", 89, 1)},
       {"blank lines repeated, one of them missing",
@@ -150,7 +186,8 @@ TEST(LineAligner, NamesSkippedAndDoubledRecordsAmongSlips) {
       {"File B empty", {"a", "b"}, {}, Range("A", 1, 2)},
   };
   for (const Row& row : rows) {
-    EXPECT_THAT(Align(Join(row.a), Join(row.b)), ElementsAreArray(row.named)) << row.name;
+    EXPECT_THAT(Align(Join(row.a), Join(row.b), {}, row.case_lines), ElementsAreArray(row.named))
+        << row.name;
   }
 }
 
@@ -177,8 +214,14 @@ TEST(LineAligner, FilesThatPartBeyondReachAreNamedFromWhereTheyPart) {
 // and a short field repeated in most, now and then a record that is the same
 // as the one before; 5% of File B's other lines keyed with slips, and a few
 // records skipped or doubled in File B.
-TEST(LineAligner, GeneratedPairNamesExactlyTheSkippedAndDoubledLines) {
-  std::mt19937 random(20240611);
+struct GeneratedPair {
+  std::string a, b;
+  std::vector<std::string> expected;
+};
+constexpr int kGeneratedCaseLines = 4;
+
+GeneratedPair MakePair(std::uint32_t series) {
+  std::mt19937 random(series);
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto some_char = [&] {
@@ -192,9 +235,8 @@ TEST(LineAligner, GeneratedPairNamesExactlyTheSkippedAndDoubledLines) {
     for (int c = min + pick(max - min + 1); c > 0; --c) line += some_char();
     return line;
   };
-  constexpr int kCaseLines = 4;
   std::vector<std::vector<std::string>> records;
-  while (records.size() * kCaseLines < 20000) {
+  while (records.size() * kGeneratedCaseLines < 20000) {
     if (!records.empty() && chance(0.02)) {
       records.push_back(records.back());
       continue;
@@ -208,17 +250,16 @@ TEST(LineAligner, GeneratedPairNamesExactlyTheSkippedAndDoubledLines) {
     return (r == 0 || records[r - 1] != records[r]) &&
            (r + 1 == records.size() || records[r + 1] != records[r]);
   };
-  std::string a, b;
-  std::vector<std::string> expected;
+  GeneratedPair pair;
   LineNumber line_a = 0, line_b = 0;
   for (std::size_t r = 0; r < records.size(); ++r) {
     const bool skipped = alone(r) && chance(0.003);
     const bool doubled = !skipped && alone(r) && chance(0.003);
     for (const std::string& line : records[r]) {
-      a += line + "\r\n";
+      pair.a += line + "\r\n";
       ++line_a;
       if (skipped) {
-        expected.push_back("A " + std::to_string(line_a));
+        pair.expected.push_back("A " + std::to_string(line_a));
         continue;
       }
       // Slips in fields of a few characters look like any other such field.
@@ -235,28 +276,42 @@ TEST(LineAligner, GeneratedPairNamesExactlyTheSkippedAndDoubledLines) {
           }
         }
       }
-      b += keyed + "\r\n";
+      pair.b += keyed + "\r\n";
       ++line_b;
     }
     if (doubled) {
       for (const std::string& line : records[r]) {
-        b += line + "\r\n";
-        expected.push_back("B " + std::to_string(++line_b));
+        pair.b += line + "\r\n";
+        pair.expected.push_back("B " + std::to_string(++line_b));
       }
     }
   }
-  ASSERT_GE(expected.size(), 4u * kCaseLines);
-  const std::vector<std::string> named = Align(a, b);
-  // Where they differ, in full: a list of a hundred names is cut short when printed.
-  std::vector<std::string> sorted_named = named, sorted_expected = expected, extra, missing;
-  std::sort(sorted_named.begin(), sorted_named.end());
-  std::sort(sorted_expected.begin(), sorted_expected.end());
-  std::set_difference(sorted_named.begin(), sorted_named.end(), sorted_expected.begin(),
-                      sorted_expected.end(), std::back_inserter(extra));
-  std::set_difference(sorted_expected.begin(), sorted_expected.end(), sorted_named.begin(),
-                      sorted_named.end(), std::back_inserter(missing));
-  EXPECT_EQ(named, expected) << "named but not expected: " << ::testing::PrintToString(extra)
-                             << "\nexpected but not named: " << ::testing::PrintToString(missing);
+  return pair;
+}
+
+TEST(LineAligner, GeneratedPairsNameExactlyTheSkippedAndDoubledLines) {
+  for (std::uint32_t series = 1; series <= 30; ++series) {
+    const GeneratedPair pair = MakePair(series);
+    ASSERT_GE(pair.expected.size(), 4u * kGeneratedCaseLines) << "series " << series;
+    const std::vector<std::string> named = Align(pair.a, pair.b, {}, kGeneratedCaseLines);
+    // Each file's lines in its order; where a place has lines of both, which
+    // file's come first is a matter of taste.
+    for (char side : {'A', 'B'}) {
+      auto of_side = [side](const std::vector<std::string>& names) {
+        std::vector<std::string> kept;
+        std::copy_if(names.begin(), names.end(), std::back_inserter(kept),
+                     [side](const std::string& name) { return name[0] == side; });
+        return kept;
+      };
+      const std::vector<std::string> got = of_side(named), wanted = of_side(pair.expected);
+      // Where they differ, in full: a list of a hundred names is cut short when printed.
+      auto apart = std::mismatch(got.begin(), got.end(), wanted.begin(), wanted.end());
+      EXPECT_EQ(got, wanted) << "series " << series << ", first apart: "
+                             << (apart.first == got.end() ? "(none)" : *apart.first) << " named, "
+                             << (apart.second == wanted.end() ? "(none)" : *apart.second)
+                             << " expected";
+    }
+  }
 }
 
 }  // namespace

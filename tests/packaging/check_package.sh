@@ -22,6 +22,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 expected=(
   "./usr/bin/$app"
+  "./usr/libexec/$app/$app-screens"
   "./usr/share/applications/$app_id.desktop"
   "./usr/share/metainfo/$app_id.metainfo.xml"
   "./usr/share/icons/hicolor/scalable/apps/$app.svg"
@@ -55,6 +56,7 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin/$app
+screens=$root/usr/libexec/$app/$app-screens
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 
@@ -97,9 +99,13 @@ for page in man/man1 man/ja/man1; do
   done
 done
 
-# Every library the program links resolves on this machine.
-missing=$(ldd "$bin" | grep 'not found' || true)
+# Every library the program links resolves on this machine. The program
+# itself links no Qt, so that the batch mode starts without loading it; its
+# screens' program does.
+missing=$(ldd "$bin" "$screens" | grep 'not found' || true)
 [ -z "$missing" ] || fail "unresolved libraries: $missing"
+! ldd "$bin" | grep -q libQt6 || fail "$app links Qt: $(ldd "$bin" | grep libQt6)"
+ldd "$screens" | grep -q libQt6Widgets || fail "$app-screens does not link Qt Widgets"
 
 # The unpacked program starts away from the build and source trees and keeps
 # running; it has no way to end by itself, so it is stopped after a while.
@@ -107,6 +113,9 @@ missing=$(ldd "$bin" | grep 'not found' || true)
 pid=$!
 sleep 2
 kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$work/run.log"; fail "program ended at start"; }
+# The program has handed its process over to the screens' program.
+[ "$(readlink "/proc/$pid/exe")" = "$screens" ] ||
+  fail "the screens run as $(readlink "/proc/$pid/exe"), not as $screens"
 kill "$pid"
 wait "$pid" || true
 

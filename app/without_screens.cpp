@@ -21,7 +21,9 @@ bool Unset(const char* variable) {
 }
 
 // No platform that Qt could start on.
-bool NoDisplay() { return Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"); }
+bool NoDisplay() {
+  return Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY");
+}
 
 int PrintedTo(std::FILE* stream, const std::string& text) {
   Print(stream, text);
@@ -31,8 +33,9 @@ int PrintedTo(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 bool NeedsScreens(const CommandLine& line) {
-  const bool for_screens = line.action == CommandLine::Action::Screens ||
-                           (line.action == CommandLine::Action::Refused && line.refusal_for_screens);
+  const bool for_screens =
+      line.action == CommandLine::Action::Screens ||
+      (line.action == CommandLine::Action::Refused && line.refusal_for_screens);
   return for_screens && !NoDisplay();
 }
 

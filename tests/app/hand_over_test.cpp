@@ -1,10 +1,10 @@
 // The entry hands whatever shows screens over to the screens' program, found
 // beside its own file, with its arguments as they were.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "core/text/texts.h"
 #include "tests/support/run_process.h"
@@ -62,15 +62,14 @@ TEST(HandOver, TheScreensGetTheArgumentsAsTheyWere) {
   } rows[] = {
       {{}},
       {{"データ/入力Ａ.txt", "b c.txt"}},
-      {{"a.dat", "b\xFF.dat"}},        // refused, and the refusal shown on screen
-      {{"a", "b", "c"}},               // the same
+      {{"a.dat", "b\xFF.dat"}},       // refused, and the refusal shown on screen
+      {{"a", "b", "c"}},              // the same
       {{"--", "-a.dat", "--batch"}},  // names, not options
   };
   for (const Row& row : rows) {
-    std::vector<std::string> argv{"/usr/bin/env", "QT_QPA_PLATFORM=offscreen",
-                                  "KEPT_ARGUMENTS=" + kept,
-                                  "PATH=" + work.path().string() + ":/usr/bin:/bin",
-                                  installed.entry};
+    std::vector<std::string> argv{
+        "/usr/bin/env", "QT_QPA_PLATFORM=offscreen", "KEPT_ARGUMENTS=" + kept,
+        "PATH=" + work.path().string() + ":/usr/bin:/bin", installed.entry};
     argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
     std::filesystem::remove(kept);
     const testing::ProcessResult result = RunWithoutDisplay(argv, work.path().string());
@@ -111,8 +110,8 @@ TEST(HandOver, AScreensProgramThatCannotStartIsTold) {
   const testing::ProcessResult missing = RunWithoutDisplay(
       {"/usr/bin/env", "QT_QPA_PLATFORM=offscreen", installed.entry}, work.path().string());
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, start_of_message + installed.screens + ": " +
-                             std::string(texts::kNoSuchFile) + "\n");
+  EXPECT_EQ(missing.err,
+            start_of_message + installed.screens + ": " + std::string(texts::kNoSuchFile) + "\n");
 
   MakeProgram(installed.screens, KEEP_ARGUMENTS_PROGRAM);
   ASSERT_EQ(chmod(installed.screens.c_str(), 0600), 0);

@@ -1,8 +1,7 @@
 // The program's command line: files for the screens, or a run without them.
+// Read without Qt, so that what needs no screens starts without loading it.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,10 @@ namespace verify {
 struct CommandLine {
   enum class Action { Screens, Batch, Help, Version, Refused };
   Action action = Action::Screens;
-  QStringList files;   // for the screens: File A, then File B, either may be missing
-  BatchOptions batch;  // for Action::Batch
-  QString refusal;     // why the command line was refused
+  // For the screens: File A, then File B, either may be missing; UTF-8.
+  std::vector<std::string> files;
+  BatchOptions batch;   // for Action::Batch
+  std::string refusal;  // why the command line was refused, in UTF-8
   // A file manager's "open with" has no terminal to print to, so a refusal of
   // the screens' files is shown on screen too.
   bool refusal_for_screens = false;
@@ -23,10 +23,11 @@ struct CommandLine {
 
 // `arguments` as the program was given them, its name first. Names are
 // bytes: the batch mode takes them as they are, and the screens refuse one
-// that a QString cannot hold exactly rather than open another file.
+// that is not UTF-8, which they could not hold exactly, rather than open
+// another file.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-QString HelpText();
-QString VersionText();
+std::string HelpText();
+std::string VersionText();
 
 }  // namespace verify

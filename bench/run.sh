@@ -4,7 +4,7 @@
 # min/median/max over the runs, and the peak resident memory.
 #
 #   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [SAVE_ENCODING=utf-8]
-#   [LIST_SHAPES="slips"]
+#   [LIST_SHAPES="slips"] [SMALL_SHAPES="same everyline"] [SMALL_MB=1] [SMALL_ROUNDS=11]
 #   [OLD_CMP_OUT=yes|no]
 #     bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
 #
@@ -16,6 +16,11 @@
 # LIST_SHAPES (default "slips", whose line counts differ; empty for none)
 # are timed saving the list of the lines that one file has and the other
 # lacks, against the line counts of the same run.
+#
+# SMALL_SHAPES (default "same everyline"; empty for none) are pairs of
+# SMALL_MB run whole by the program, as an office runs thousands of them:
+# the batch mode from its start to its exit, against cmp -l of the same pair,
+# 20 runs of each in turn per round, so that start-up counts as it does there.
 #
 # OLD_CMP_OUT=no removes cmp_out.txt before every run, so that the data
 # comparison makes a new one instead of replacing the one of the run before:
@@ -37,6 +42,9 @@ old_cmp_out=${OLD_CMP_OUT:-yes}
 save_encoding=${SAVE_ENCODING:-shift_jis}
 read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
 read -r -a list_shapes <<<"${LIST_SHAPES-slips}"
+read -r -a small_shapes <<<"${SMALL_SHAPES-same everyline}"
+small_mb=${SMALL_MB:-1}
+small_rounds=${SMALL_ROUNDS:-11}
 read -r -a shapes <<<"${SHAPES:-same diff1 everyline everyline2 wrong wrong_mixed other crlf_lf crlf_cr long_same long_diff long_shift shift one_line lf_same cr_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
@@ -46,8 +54,9 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVERIFIER_BUILD_GUI=OFF -DVERIFIER_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j4 --target verify_bench verify_bench_data >/dev/null
+cmake --build build-bench -j4 --target verify_bench verify_bench_data double-entry-verifier >/dev/null
 bench=build-bench/bench/verify_bench
+program=$PWD/build-bench/app/double-entry-verifier
 mkdir -p "$data"
 
 pair() {  # SIZE SHAPE -> prints the two paths, generating them if missing
@@ -86,6 +95,40 @@ spread() {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%.2f/%.2f/%.2f", v[1], m, v[NR] }'
 }
+
+# Milliseconds of one run of the command, the mean of 20 run one after the
+# other; its status and output are not looked at.
+time_runs() {
+  local TIMEFORMAT=%3R
+  { time for ((i = 0; i < 20; ++i)); do "$@" >"$data/.small" 2>&1 || :; done; } 2>&1 |
+    awk '{ print $1 * 1000 / 20 }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+if [ ${#small_shapes[@]} -gt 0 ]; then
+  printf '%-5s %-10s %8s %8s  %-18s\n' MB pair cmp_ms run_ms run/cmp
+  for shape in "${small_shapes[@]}"; do
+    read -r a b < <(pair "$small_mb" "$shape")
+    only_in_cache "$a" "$b"
+    cmp_times=() run_times=() ratios=()
+    for ((round = 0; round < small_rounds; ++round)); do
+      sync
+      t_cmp=$(time_runs cmp -l "$a" "$b")
+      t_run=$(time_runs "$program" --batch "$a" "$b")
+      cmp_times+=("$t_cmp") run_times+=("$t_run")
+      ratios+=("$(awk -v r="$t_run" -v c="$t_cmp" 'BEGIN { print r / c }')")
+    done
+    printf '%-5s %-10s %8.2f %8.2f  %-18s\n' "$small_mb" "$shape" \
+      "$(printf '%s\n' "${cmp_times[@]}" | median)" "$(printf '%s\n' "${run_times[@]}" | median)" \
+      "$(printf '%s\n' "${ratios[@]}" | spread)"
+  done
+  rm -f "$data/.small" "$data/cmp_out.txt"
+  echo "cmp_ms, run_ms: median milliseconds of one cmp -l and of one whole batch run of the pair"
+  echo "(the marked copy written, no log), each the mean of 20 in a row; run/cmp: their ratio in"
+  echo "each of $small_rounds rounds, min/median/max."
+  echo
+fi
 
 printf '%-5s %-10s %6s  %-18s %-18s %-18s %-18s %7s\n' \
   MB pair cmp lines columns data all peakMiB

@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-screenshots}")
 build=$(realpath "${2:-build}")
-program="$build/app/double-entry-verifier"
+# The screens' program itself, so that gdb stops in it rather than in the
+# entry that hands over to it.
+program="$build/libexec/double-entry-verifier/double-entry-verifier-screens"
 [ -x "$program" ] || { echo "build the program first: $program" >&2; exit 1; }
 mkdir -p "$out"
 

@@ -3,24 +3,21 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace verify {
 
 inline constexpr std::size_t kPageSize = 4096;
 
+// Gives the memory back to the buffers kept for the next one of its size.
 struct FreeMemory {
-  void operator()(unsigned char* memory) const { std::free(memory); }
+  std::size_t size = 0;
+  void operator()(unsigned char* memory) const noexcept;
 };
 using AlignedBuffer = std::unique_ptr<unsigned char[], FreeMemory>;
 
-// `size` must be a multiple of kPageSize.
-inline AlignedBuffer MakeAlignedBuffer(std::size_t size) {
-  auto* memory = static_cast<unsigned char*>(std::aligned_alloc(kPageSize, size));
-  if (!memory) throw std::bad_alloc();
-  return AlignedBuffer(memory);
-}
+// `size` must be a multiple of kPageSize. The bytes are not cleared: a
+// buffer freed before may be handed out again as it was.
+AlignedBuffer MakeAlignedBuffer(std::size_t size);
 
 }  // namespace verify

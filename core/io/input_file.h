@@ -91,6 +91,9 @@ class InputFile final : public InputWindow {
   FileSnapshot Now();
   // The size when opened.
   std::uint64_t size() const { return static_cast<std::uint64_t>(opened_.size); }
+  // True once as many bytes are read as the file had when opened: a small
+  // file, read whole by its first block.
+  bool ReadAsFarAsOpened() const { return bytes_read() >= size(); }
 
   // Moves the first `count` bytes of the window into `into`, a buffer of
   // kCapacity, and consumes them; swaps `into` for the block that holds them

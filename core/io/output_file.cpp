@@ -26,9 +26,6 @@ OutputFile::OutputFile(Io& io, std::string path, FileRole role, mode_t permitted
   try {
     OpenReplacement(kNewFileMode & permitted);
     buffer_ = MakeAlignedBuffer(kBufferSize);
-    for (int i = role_ == FileRole::Log ? kLogBuffersHanded : kBuffersHanded; i > 0; --i) {
-      empty_.push_back(MakeAlignedBuffer(kBufferSize));
-    }
   } catch (...) {
     Discard();  // no destructor runs for a file never made
     throw;
@@ -65,6 +62,12 @@ void OutputFile::Exchange(AlignedBuffer& full, std::size_t size) {
 
 void OutputFile::HandToWriter(AlignedBuffer& full, std::size_t size) {
   if (!writer_.joinable() && !writes_here_) {
+    // Made with the writer, once the file outgrows one buffer: a small
+    // file is written from the one buffer at Close.
+    const int handed = role_ == FileRole::Log ? kLogBuffersHanded : kBuffersHanded;
+    while (empty_.size() < static_cast<std::size_t>(handed)) {
+      empty_.push_back(MakeAlignedBuffer(kBufferSize));
+    }
     try {
       writer_ = std::thread([this] { WriteHandedBuffers(); });
     } catch (const std::system_error&) {

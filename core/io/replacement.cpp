@@ -95,6 +95,10 @@ class HeldForFreeing {
   int fd_;
 };
 
+// The largest replaced file whose last descriptor is closed on the run's
+// own thread.
+constexpr off_t kFreedHereAtMost = 4 << 20;
+
 // Closes a file let go once the content has moved elsewhere.
 struct LetGo {
   Io& io;
@@ -327,7 +331,9 @@ int OutputFile::PutInPlace(const std::string& beside) {
     HeldForFreeing old_file(folder_, to);
     if (io_.Rename(folder_, from, folder_, to, RENAME_EXCHANGE) == 0) {
       io_.UnlinkAt(folder_, from);
-      old_file.FreeElsewhere(closes_);
+      // A small file's pages are freed here in less time than a thread
+      // takes to start, and the run would wait for that thread at its end.
+      if (found_->st_size > kFreedHereAtMost) old_file.FreeElsewhere(closes_);
       return 0;
     }
     // ENOENT: the old file went meanwhile.

@@ -159,10 +159,15 @@ void CheckLineCounts(Comparison& run) {
   // read and counted on one core while its blocks are in that core's cache.
   // Its failure counts only once File A is counted, as when the two are
   // counted in turn; the future waits for the thread before File B is closed.
+  // Where the check of the encodings has read File B whole already, as in a
+  // small pair, counting it here takes less than starting the thread.
   InputFile& file_b = run.files.Input(TextFiles::kFileB);
   std::future<LineNumber> counting_b;
   try {
-    counting_b = std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
+    if (!file_b.ReadAsFarAsOpened()) {
+      counting_b =
+          std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
+    }
   } catch (const std::system_error&) {
     // No thread to be had: File B is counted here after File A.
   }

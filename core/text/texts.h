@@ -274,6 +274,7 @@ inline constexpr std::string_view kBadLogEncoding =
 inline constexpr std::string_view kSeeHelp = "使い方は --help で表示されます。";
 inline constexpr std::string_view kNoDisplay =
     "画面を表示できません。ディスプレイのない環境では --batch で比較できます。";
+inline constexpr std::string_view kScreensCannotStart = "画面を起動できません: ";
 inline constexpr std::string_view kNoQtTranslation =
     "Qtの日本語訳（qtbase_ja）が見つかりません。ファイルダイアログの一部は英語で表示されます。";
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -124,8 +125,12 @@ class ParallelWalk final : private WalkWorkers {
       }
       // Few differences pass about as fast here as they are handed out:
       // counting File B's lines, and waking a worker through the kernel,
-      // which is slow on some machines.
-      if (!parallel_walk::DifferOften(window_a, window_b) || !HaveWorkers()) {
+      // which is slow on some machines. With no part out, the rest of both
+      // files in their windows (a small pair) would be a part or two, walked
+      // by workers while this thread waits for them: walked here, and no
+      // thread is started.
+      const bool only_parts = handed_parts_ == 0 && a.ReadAsFarAsOpened() && b.ReadAsFarAsOpened();
+      if (only_parts || !parallel_walk::DifferOften(window_a, window_b) || !HaveWorkers()) {
         std::size_t whole_lines = parallel_walk::AfterWholeLines(window_a);
         if (whole_lines == 0) break;
         TakeAll();
@@ -161,7 +166,9 @@ class ParallelWalk final : private WalkWorkers {
     // when it reads them itself, which measured faster for equal files.
     a.ReadAhead();
     b.ReadAhead();
-    Part& part = parts_[handed_parts_ % parts_.size()];
+    std::unique_ptr<Part>& made = parts_[handed_parts_ % parts_.size()];
+    if (!made) made = std::make_unique<Part>();
+    Part& part = *made;
     part.at_a = a.Give(cut.a, part.a);
     part.at_b = b.Give(cut.b, part.b);
     part.size_a = cut.a;
@@ -198,11 +205,11 @@ class ParallelWalk final : private WalkWorkers {
 
   bool OldestDone() {
     std::lock_guard lock(mutex_);
-    return parts_[taken_parts_ % parts_.size()].done;
+    return parts_[taken_parts_ % parts_.size()]->done;
   }
 
   void TakeOldest() {
-    Part& part = parts_[taken_parts_ % parts_.size()];
+    Part& part = *parts_[taken_parts_ % parts_.size()];
     {
       std::unique_lock lock(mutex_);
       walked_.wait(lock, [&] { return part.done; });
@@ -230,7 +237,7 @@ class ParallelWalk final : private WalkWorkers {
     for (;;) {
       handed_.wait(lock, [this] { return stopping_ || started_parts_ < handed_parts_; });
       if (stopping_) return;
-      Part& part = parts_[started_parts_++ % parts_.size()];
+      Part& part = *parts_[started_parts_++ % parts_.size()];
       lock.unlock();
       WalkPart(part);
       lock.lock();
@@ -262,7 +269,9 @@ class ParallelWalk final : private WalkWorkers {
   RunningWalk& running_;
   std::vector<std::thread> workers_;
   bool without_threads_ = false;
-  std::vector<Part> parts_;  // handed out in turn
+  // Handed out in turn, each made when first handed out: a small pair
+  // needs none.
+  std::vector<std::unique_ptr<Part>> parts_;
   // Of File A and File B, for what a part's walk throws; the workers' own,
   // since a run may end, closing the files, while they work.
   std::string path_a_, path_b_;

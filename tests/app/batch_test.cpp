@@ -165,7 +165,9 @@ TEST_F(Batch, LimitsOnOpenFilesAndMemoryAreToldInTheProgramsWords) {
     // limit on the address space stops it before the program runs.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   constexpr bool kLimitsMemory = true;
-  for (int megabytes = 40; megabytes <= 200; megabytes += 8) {
+  // A small pair's run takes a few megabytes beyond the libraries, so the
+  // limits go up finely from where they cannot even be mapped.
+  for (int megabytes = 4; megabytes <= 200; megabytes += megabytes < 40 ? 1 : 8) {
     limits.push_back("--as=" + std::to_string(megabytes << 20));
   }
 #else

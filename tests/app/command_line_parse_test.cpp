@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "app/utf8.h"
 #include "core/text/texts.h"
-#include "screens/platform/qt_text.h"
 
 namespace verify {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 TEST(CommandLineParse, FilesForTheScreensAndOptionsForTheBatch) {
   CommandLine screens = ParseCommandLine({"prog", "/data/a b.dat", "b.dat"});
   EXPECT_EQ(screens.action, CommandLine::Action::Screens);
-  EXPECT_EQ(screens.files, QStringList({"/data/a b.dat", "b.dat"}));
+  EXPECT_EQ(screens.files, std::vector<std::string>({"/data/a b.dat", "b.dat"}));
 
   CommandLine batch = ParseCommandLine({"prog", "--batch", "--lines-per-case", "3", "--log",
                                         "ログ.txt", "--log-encoding", "UTF-8", "a.dat", "b.dat"});
@@ -51,7 +51,7 @@ TEST(CommandLineParse, NamesAreTheBytesGiven) {
        {std::vector<std::string>{"prog", "--batch", "--log", log, a, b},
         std::vector<std::string>{"prog", a, "--log=" + log, "--batch", "--", b}}) {
     CommandLine line = ParseCommandLine(arguments);
-    ASSERT_EQ(line.action, CommandLine::Action::Batch) << ToUtf8(line.refusal);
+    ASSERT_EQ(line.action, CommandLine::Action::Batch) << line.refusal;
     EXPECT_EQ(line.batch.file_a, a);
     EXPECT_EQ(line.batch.file_b, b);
     EXPECT_EQ(line.batch.log_path, log);
@@ -60,15 +60,60 @@ TEST(CommandLineParse, NamesAreTheBytesGiven) {
 
 TEST(CommandLineParse, ScreensRefuseANameTheyCannotHoldExactly) {
   for (const std::string& name :
-       {std::string("a\xFF.dat"), std::string("\x83\x66.dat"), std::string("\xED\xA0\x80.dat")}) {
+       {std::string("a\xFF.dat"), std::string("\x83\x66.dat"), std::string("\xED\xA0\x80.dat"),
+        std::string("\xC0\xAF.dat"), std::string("\xF4\x90\x80\x80.dat"),
+        // Cut short at the end, where a decoder of a stream would wait for more.
+        std::string("a.dat\xE3\x81")}) {
     CommandLine line = ParseCommandLine({"prog", "ok.dat", name});
     EXPECT_EQ(line.action, CommandLine::Action::Refused);
-    EXPECT_EQ(line.refusal, FromUtf8(texts::kNameNotUtf8));
+    EXPECT_EQ(line.refusal, texts::kNameNotUtf8);
     EXPECT_TRUE(line.refusal_for_screens) << "said on screen too";
   }
-  CommandLine japanese = ParseCommandLine({"prog", "データ/入力Ａ.txt"});
+  CommandLine japanese = ParseCommandLine({"prog", "データ/入力Ａ.txt", "\xF0\x9F\x98\x80.dat"});
   EXPECT_EQ(japanese.action, CommandLine::Action::Screens);
-  EXPECT_EQ(japanese.files, QStringList({"データ/入力Ａ.txt"}));
+  EXPECT_EQ(japanese.files,
+            std::vector<std::string>({"データ/入力Ａ.txt", "\xF0\x9F\x98\x80.dat"}));
+}
+
+TEST(CommandLineParse, AnUnknownOptionIsToldWithEveryByteThatIsNotUtf8AsOneReplacement) {
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  const struct Row {
+    std::string typed, told;
+  } rows[] = {
+      {"--bogus", "--bogus"},
+      {"--ログ", "--ログ"},
+      {"--a\xFF"
+       "b",
+       "--a" + kReplaced + "b"},
+      {"--a\xE3\x81(", "--a" + kReplaced + kReplaced + "("},
+      {"--a\xE3\x81", "--a" + kReplaced + kReplaced},
+      {"--a\xC0\xAF", "--a" + kReplaced + kReplaced},
+      {"--a\xED\xA0\x80", "--a" + kReplaced + kReplaced + kReplaced},
+      {"--a\xF0\x9F\x98\x80", "--a\xF0\x9F\x98\x80"},
+  };
+  for (const Row& row : rows) {
+    CommandLine line = ParseCommandLine({"prog", row.typed});
+    EXPECT_EQ(line.action, CommandLine::Action::Refused) << row.typed;
+    EXPECT_EQ(line.refusal, std::string(texts::kUnknownOption) + row.told) << row.typed;
+  }
+}
+
+TEST(CommandLineParse, HelpLinesUpEveryDescriptionInOneTerminalColumn) {
+  const std::string help = HelpText();
+  const std::size_t options = help.find(texts::kOptionsHeading);
+  ASSERT_NE(options, std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t at = help.find('\n', options) + 1; at < help.size(); ++lines) {
+    const std::size_t end = help.find('\n', at);
+    const std::string line = help.substr(at, end - at);
+    at = end + 1;
+    // The description starts after the run of blanks that follows the names.
+    const std::size_t names_end = line.find("  ", 2);
+    const std::size_t description = line.find_first_not_of(' ', names_end);
+    ASSERT_NE(description, std::string::npos) << line;
+    EXPECT_EQ(ColumnsOf(line.substr(0, description)), 34) << line;
+  }
+  EXPECT_EQ(lines, 8u);
 }
 
 TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
@@ -96,7 +141,7 @@ TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
     CommandLine line = ParseCommandLine(arguments);
     const std::string called = ::testing::PrintToString(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;
-    EXPECT_TRUE(line.refusal.startsWith(FromUtf8(row.refusal))) << called << ToUtf8(line.refusal);
+    EXPECT_TRUE(line.refusal.starts_with(row.refusal)) << called << line.refusal;
   }
 }
 
@@ -130,7 +175,7 @@ TEST(CommandLineParse, ApplyTakesDecisionsAndAnOutputAndNothingOfAComparison) {
     CommandLine line = ParseCommandLine(arguments);
     const std::string called = ::testing::PrintToString(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;
-    EXPECT_TRUE(line.refusal.startsWith(FromUtf8(row.refusal))) << called << ToUtf8(line.refusal);
+    EXPECT_TRUE(line.refusal.starts_with(row.refusal)) << called << line.refusal;
   }
 }
 

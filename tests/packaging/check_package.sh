@@ -22,6 +22,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 expected=(
   "./usr/bin/$app"
+  "./usr/libexec/$app/$app-screens"
   "./usr/share/applications/$app_id.desktop"
   "./usr/share/metainfo/$app_id.metainfo.xml"
   "./usr/share/icons/hicolor/scalable/apps/$app.svg"
@@ -55,16 +56,17 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin/$app
+screens=$root/usr/libexec/$app/$app-screens
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 
 # Each icon is the size its folder says.
 for s in "${sizes[@]}"; do
   png=$root/usr/share/icons/hicolor/${s}x${s}/apps/$app.png
-  file -b "$png" | grep -q "^PNG image data, $s x $s," || fail "$png: $(file -b "$png")"
+  grep -q "^PNG image data, $s x $s," <<<"$(file -b "$png")" || fail "$png: $(file -b "$png")"
 done
 svg=$root/usr/share/icons/hicolor/scalable/apps/$app.svg
-file -b "$svg" | grep -q "^SVG Scalable Vector Graphics image" || fail "$svg: $(file -b "$svg")"
+grep -q "^SVG Scalable Vector Graphics image" <<<"$(file -b "$svg")" || fail "$svg: $(file -b "$svg")"
 
 # The menu entry validates and names the packaged program and icon.
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
@@ -97,9 +99,16 @@ for page in man/man1 man/ja/man1; do
   done
 done
 
-# Every library the program links resolves on this machine.
-missing=$(ldd "$bin" | grep 'not found' || true)
+# Every library the program links resolves on this machine. The program
+# itself links no Qt, so that the batch mode starts without loading it; its
+# screens' program does.
+missing=$(ldd "$bin" "$screens" | grep 'not found' || true)
 [ -z "$missing" ] || fail "unresolved libraries: $missing"
+# Read whole first: grep -q leaving a pipe early fails ldd with SIGPIPE.
+bin_libraries=$(ldd "$bin")
+screens_libraries=$(ldd "$screens")
+! grep -q libQt6 <<<"$bin_libraries" || fail "$app links Qt: $(grep libQt6 <<<"$bin_libraries")"
+grep -q libQt6Widgets <<<"$screens_libraries" || fail "$app-screens does not link Qt Widgets"
 
 # The unpacked program starts away from the build and source trees and keeps
 # running; it has no way to end by itself, so it is stopped after a while.
@@ -107,6 +116,9 @@ missing=$(ldd "$bin" | grep 'not found' || true)
 pid=$!
 sleep 2
 kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$work/run.log"; fail "program ended at start"; }
+# The program has handed its process over to the screens' program.
+[ "$(readlink "/proc/$pid/exe")" = "$screens" ] ||
+  fail "the screens run as $(readlink "/proc/$pid/exe"), not as $screens"
 kill "$pid"
 wait "$pid" || true
 

@@ -12,7 +12,7 @@ scripts/install-deps.sh
 read -r -a kinds <<<"${*:-thread address}"
 jobs=$(nproc)
 # The unit and robustness tests and the program that some of them start.
-targets=(core_tests robustness_tests command_line_tests double-entry-verifier)
+targets=(core_tests review_tests robustness_tests command_line_tests double-entry-verifier)
 failed=()
 
 # NAME FLAGS EXCLUDED_LABELS [PREFIX...]: builds in build-NAME and runs the

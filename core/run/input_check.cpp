@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/io/output_file.h"
+#include "core/io/spare_cores.h"
 #include "core/run/byte_order_mark.h"
 #include "core/run/case_lines.h"
 #include "core/run/comparison.h"
@@ -159,10 +160,14 @@ void CheckLineCounts(Comparison& run) {
   // read and counted on one core while its blocks are in that core's cache.
   // Its failure counts only once File A is counted, as when the two are
   // counted in turn; the future waits for the thread before File B is closed.
+  // Not where no core is idle to take the thread: it would only wait for one.
   InputFile& file_b = run.files.Input(TextFiles::kFileB);
   std::future<LineNumber> counting_b;
   try {
-    counting_b = std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
+    if (SpareCores() > 0) {
+      counting_b =
+          std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
+    }
   } catch (const std::system_error&) {
     // No thread to be had: File B is counted here after File A.
   }

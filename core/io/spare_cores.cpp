@@ -33,8 +33,8 @@ std::optional<int> RunnableIn(std::string_view loadavg) {
 
 int SpareCores() {
   cpu_set_t usable;
-  const int usable_cpus = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable)
-                                                                          : 1;
+  const int usable_cpus =
+      sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
   const int online_cpus = online > 0 ? static_cast<int>(online) : usable_cpus;
   // Read with plain calls: a file of the kernel's, no input of the operator's.

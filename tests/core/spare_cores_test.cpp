@@ -28,18 +28,14 @@ TEST(SpareCores, AreTheUsableCoresThatOtherRunnableThreadsLeaveIdle) {
   const struct {
     int usable, online, runnable, spare;
   } cases[] = {
-      {15, 15, 1, 14},  // only the caller runs
-      {15, 15, 5, 10},
-      {15, 15, 15, 0},  // as many runnable as cores: a full machine
-      {15, 15, 40, 0},
-      {1, 15, 1, 0},  // pinned to one core
-      {4, 15, 1, 3},  // pinned to four
-      {4, 15, 13, 2},
-      {2, 2, 2, 0},
+      {15, 15, 1, 14},                   // only the caller runs
+      {15, 15, 5, 10}, {15, 15, 15, 0},  // as many runnable as cores: a full machine
+      {15, 15, 40, 0}, {1, 15, 1, 0},    // pinned to one core
+      {4, 15, 1, 3},                     // pinned to four
+      {4, 15, 13, 2},  {2, 2, 2, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.usable) + " usable, " + std::to_string(c.runnable) +
-                 " runnable");
+    SCOPED_TRACE(std::to_string(c.usable) + " usable, " + std::to_string(c.runnable) + " runnable");
     EXPECT_EQ(SpareCores(c.usable, c.online, c.runnable), c.spare);
   }
 }

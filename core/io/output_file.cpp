@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/io/paths.h"
+#include "core/io/spare_cores.h"
 
 namespace verify {
 namespace {
@@ -62,14 +63,17 @@ void OutputFile::Exchange(AlignedBuffer& full, std::size_t size) {
 
 void OutputFile::HandToWriter(AlignedBuffer& full, std::size_t size) {
   if (!writer_.joinable() && !writes_here_) {
+    // A writer of its own only where a core is idle to take it: otherwise it
+    // only waits for one, and this thread for it.
+    writes_here_ = SpareCores() == 0;
     // Made with the writer, once the file outgrows one buffer: a small
     // file is written from the one buffer at Close.
     const int handed = role_ == FileRole::Log ? kLogBuffersHanded : kBuffersHanded;
-    while (empty_.size() < static_cast<std::size_t>(handed)) {
+    while (!writes_here_ && empty_.size() < static_cast<std::size_t>(handed)) {
       empty_.push_back(MakeAlignedBuffer(kBufferSize));
     }
     try {
-      writer_ = std::thread([this] { WriteHandedBuffers(); });
+      if (!writes_here_) writer_ = std::thread([this] { WriteHandedBuffers(); });
     } catch (const std::system_error&) {
       writes_here_ = true;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/io/output_file.h"
+#include "core/io/spare_cores.h"
 #include "core/run/byte_order_mark.h"
 #include "core/run/case_lines.h"
 #include "core/run/comparison.h"
@@ -160,11 +161,12 @@ void CheckLineCounts(Comparison& run) {
   // Its failure counts only once File A is counted, as when the two are
   // counted in turn; the future waits for the thread before File B is closed.
   // Where the check of the encodings has read File B whole already, as in a
-  // small pair, counting it here takes less than starting the thread.
+  // small pair, counting it here takes less than starting the thread; so it
+  // does where no core is idle to take the thread, which would only wait.
   InputFile& file_b = run.files.Input(TextFiles::kFileB);
   std::future<LineNumber> counting_b;
   try {
-    if (!file_b.ReadAsFarAsOpened()) {
+    if (!file_b.ReadAsFarAsOpened() && SpareCores() > 0) {
       counting_b =
           std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
     }

@@ -6,10 +6,7 @@
 
 namespace verify::parallel_walk {
 
-int WorkersHere() {
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 2, 1, 4);
-}
+int WorkersFor(int spare_cores) { return std::clamp(spare_cores - 2, 0, 4); }
 
 std::optional<Cut> CutBoth(std::string_view window_a, std::string_view window_b) {
   const auto* data_a = reinterpret_cast<const unsigned char*>(window_a.data());

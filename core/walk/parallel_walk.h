@@ -27,9 +27,10 @@
 namespace verify {
 namespace parallel_walk {
 
-// The workers to start: the calling thread reads and cuts, and keeps no more
-// than four busy.
-int WorkersHere();
+// The workers to start where `spare_cores` are idle (SpareCores): the
+// calling thread cuts, both files are read ahead by a thread each, and it
+// keeps no more than four busy. None where they would only wait for a core.
+int WorkersFor(int spare_cores);
 
 struct Cut {
   std::size_t a, b;    // the bytes of each
@@ -78,10 +79,7 @@ class ParallelWalk final : private WalkWorkers {
  public:
   // Known to `running` for as long as it exists, so that an end of the run
   // that comes meanwhile stops its workers first.
-  ParallelWalk(Task& task, RunningWalk& running)
-      : task_(task),
-        running_(running),
-        parts_(static_cast<std::size_t>(parallel_walk::WorkersHere()) + 2) {
+  ParallelWalk(Task& task, RunningWalk& running) : task_(task), running_(running) {
     running_.Began(*this);
   }
   // Waits for the parts being walked; the rest are dropped.
@@ -183,10 +181,15 @@ class ParallelWalk final : private WalkWorkers {
     handed_.notify_one();
   }
 
-  // Starts the workers at the first part to hand out; false where the
-  // system gives no thread, and every window is then walked here.
+  // Starts the workers at the first part to hand out, as many as the cores
+  // idle then can take; false where none can or the system gives no thread,
+  // and every window is then walked here.
   bool HaveWorkers() {
     if (workers_.empty() && !without_threads_) {
+      const int workers = parallel_walk::WorkersFor(running_.spare_cores());
+      without_threads_ = workers == 0;
+      if (without_threads_) return false;
+      parts_ = std::vector<std::unique_ptr<Part>>(static_cast<std::size_t>(workers) + 2);
       try {
         while (workers_.size() + 2 < parts_.size()) workers_.emplace_back([this] { Work(); });
       } catch (const std::system_error&) {

@@ -4,6 +4,8 @@
 // program exits.
 #pragma once
 
+#include "core/io/spare_cores.h"
+
 namespace verify {
 
 // What the end of a run asks of a walk's workers.
@@ -31,6 +33,10 @@ class RunningWalk {
   void StopAndJoin() noexcept {
     if (workers_) workers_->StopAndJoin();
   }
+
+  // The cores idle when a walk would start its workers; a test that needs
+  // them whatever the machine does sets a count of its own.
+  int (*spare_cores)() = SpareCores;
 
  private:
   WalkWorkers* workers_ = nullptr;

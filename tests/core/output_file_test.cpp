@@ -186,10 +186,10 @@ TEST(OutputFile, FolderSwappedMeanwhileChangesNothing) {
 }
 
 // The old file's cached pages are given back as the new content is
-// written, so that the new pages reuse their memory; but not where that
-// would write out pages of a file about to go, or touch a file that has
-// other names.
-TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
+// written, so that the new pages reuse their memory, those still to be
+// written out (a run just before, without sync) once written out; but a
+// file that has other names is left as it is.
+TEST(OutputFile, ReplacingGivesBackTheCachedPagesOfAFileOfOneName) {
   TempFolder folder;
   struct statfs where {};
   ASSERT_EQ(::statfs(folder.path().c_str(), &where), 0);
@@ -203,8 +203,8 @@ TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
     bool given_back;
   } cases[] = {
       {"written out", true, false, true},
-      {"waiting to be written out", false, false, false},
-      {"with a second name", true, true, false},
+      {"waiting to be written out", false, false, true},
+      {"with a second name", false, true, false},
   };
   for (const auto& old : cases) {
     SCOPED_TRACE(old.name);
@@ -230,7 +230,7 @@ TEST(OutputFile, ReplacingGivesBackTheCleanCachedPagesOfAFileOfOneName) {
     ::close(old_file);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->cached == 0, old.given_back);
-    EXPECT_EQ(after->dirty, before->dirty) << "none set to be written out for the advice";
+    if (!old.given_back) EXPECT_EQ(after->dirty, before->dirty) << "written out for the advice";
   }
 }
 

@@ -97,7 +97,8 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
 
     ASSERT_EQ(h.ui.calls.back(), "end");
     if (end.cancel_in != CancelIn::Nowhere) {
-      EXPECT_GE(threads_when_asked, threads_before + parallel_walk::WorkersHere())
+      EXPECT_GE(threads_when_asked,
+                threads_before + parallel_walk::WorkersFor(h.run.walk.spare_cores()))
           << "asked while the walk's workers have parts";
     }
     EXPECT_EQ(threads_at_end, threads_before) << "a thread of the run still runs at the end";

@@ -24,7 +24,11 @@ inline void StoreInputs(Comparison& run, const std::string& a, const std::string
 }
 
 struct Harness {
-  explicit Harness(Io& io = SystemIo()) : run(ui, io) {}
+  // The walks hand parts to workers however busy the machine is, so that
+  // the workers' ways are tested, under the sanitizers too.
+  explicit Harness(Io& io = SystemIo()) : run(ui, io) {
+    run.walk.spare_cores = [] { return 14; };
+  }
 
   FakeServices ui;
   Comparison run;

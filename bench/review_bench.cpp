@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "screens/platform/program_end.h"
 #include "screens/platform/qt_file_dialogs.h"
 #include "screens/platform/qt_message_boxes.h"
+#include "screens/review/difference_list.h"
 #include "screens/review/review_window.h"
 
 namespace {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   verify::ReviewWindow window(run, font);
   window.show();
-  auto* list = window.findChild<QTableView*>(QStringLiteral("lstDifferences"));
+  auto* list = window.findChild<verify::DifferenceList*>(QStringLiteral("lstDifferences"));
   while (window.CurrentRow() < 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   QApplication::processEvents();  // drawn
   const double first_rows = MillisecondsSince(start);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   int steps = 0;
   for (int row = 0;; row += 40) {
     auto* save = window.findChild<QWidget*>(QStringLiteral("cmdSaveReconciled"));
-    const int rows = list->model()->rowCount();
+    const int rows = list->model().rowCount();
     if (row >= rows) {
       if (save->isEnabled()) break;
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
     if (steps % 1000 == 0) row += rows / 10;
   }
   const double indexed = MillisecondsSince(start);
-  std::printf("first rows shown  %8.1f ms (peak RSS then %ld MiB)\n", first_rows,
-              rss_first / 1024);
-  std::printf("index complete    %8.1f ms, %d rows\n", indexed, list->model()->rowCount());
+  std::printf("first rows shown  %8.1f ms (peak RSS then %ld MiB)\n", first_rows, rss_first / 1024);
+  std::printf("index complete    %8.1f ms, %d rows\n", indexed, list->model().rowCount());
   std::printf("longest step      %8.1f ms over %d steps\n", longest_step, steps);
   std::printf("peak RSS          %8ld MiB\n", PeakKibibytes() / 1024);
   return 0;

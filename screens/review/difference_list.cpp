@@ -79,12 +79,14 @@ QStyleOptionViewItem DifferenceList::CellOption() const {
 }
 
 void DifferenceList::Relayout() {
-  // As high as a cell of digits needs, with the grid line below it.
+  // As high as the style makes a table's rows, or as a cell of digits
+  // needs where the font is larger, with the grid line below it.
   QStyleOptionViewItem sample = CellOption();
   sample.features |= QStyleOptionViewItem::HasDisplay;
   sample.text = QStringLiteral("0");
-  row_height_ =
-      style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this).height() + 1;
+  row_height_ = std::max(
+      style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeVertical, nullptr, this),
+      style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this).height() + 1);
 
   const int header_height = header_->sizeHint().height();
   if (viewportMargins().top() != header_height) setViewportMargins(0, header_height, 0, 0);

@@ -72,6 +72,8 @@ ReviewWindow::ReviewWindow(Comparison& run, const QFont& line_font)
   setCentralWidget(central);
   position_ = new QLabel(this);
   position_->setObjectName(QStringLiteral("lblPosition"));
+  // In line with the list above it, not against the window's edge.
+  position_->setContentsMargins(layout->contentsMargins().left(), 0, 0, 0);
   statusBar()->addWidget(position_);
   BindKeys();
   resize(900, 640);

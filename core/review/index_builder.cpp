@@ -97,8 +97,6 @@ void IndexBuilder::Build() {
     InputFile b(io_, pair_.file_b, FileRole::FileB);
     ExpectAsRecorded(a, pair_.seen_a);
     ExpectAsRecorded(b, pair_.seen_b);
-    a.ReadAhead();
-    b.ReadAhead();
     DifferenceIndex::LineStart start;
     std::vector<LineNumber> differing;
     std::string long_a, long_b;

@@ -1,8 +1,7 @@
-// Times the review's index of a pair built alone, then the review window on
-// it: from its opening to its first rows
+// Times the review window on a pair: from its opening to its first rows
 // shown, to its index complete while the list is walked down, to the end of
-// that walk, and the walk's longest step; prints the peak resident memory
-// with them.
+// that walk, and the walk's longest step; then the index built again alone,
+// with no window reading it. Prints the peak resident memory with them.
 //
 //   QT_QPA_PLATFORM=offscreen review_bench FILE_A FILE_B
 #include <sys/resource.h>
@@ -59,14 +58,6 @@ int main(int argc, char** argv) {
   verify::RecordOpenInputs(run);
   run.files.CloseAll();
 
-  // The index alone, without the window that reads it.
-  const Clock::time_point alone = Clock::now();
-  {
-    verify::Review review(run.files.io(), verify::ReviewedPair::Of(run.state), run.review);
-    while (!review.progress().done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const double indexed_alone = MillisecondsSince(alone);
-
   QFont font = verify::DefaultScreenFont();
   font.setPointSizeF(12);
   const Clock::time_point start = Clock::now();
@@ -102,11 +93,21 @@ int main(int argc, char** argv) {
     if (steps % 1000 == 0) row += rows / 10;
   }
   const double walked = MillisecondsSince(start);
+  const long rss_walked = PeakKibibytes();
+  window.close();
+
+  // The index alone, without a window that reads it.
+  const Clock::time_point alone = Clock::now();
+  {
+    verify::Review review(run.files.io(), verify::ReviewedPair::Of(run.state), run.review);
+    while (!review.progress().done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double indexed_alone = MillisecondsSince(alone);
   std::printf("first rows shown  %8.1f ms (peak RSS then %ld MiB)\n", first_rows, rss_first / 1024);
-  std::printf("index alone       %8.1f ms\n", indexed_alone);
   std::printf("index complete    %8.1f ms, %d rows\n", indexed, list->model().rowCount());
   std::printf("list walked       %8.1f ms, longest step %.1f ms over %d steps\n", walked,
               longest_step, steps);
-  std::printf("peak RSS          %8ld MiB\n", PeakKibibytes() / 1024);
+  std::printf("index alone       %8.1f ms\n", indexed_alone);
+  std::printf("peak RSS          %8ld MiB by the walk's end\n", rss_walked / 1024);
   return 0;
 }

@@ -18,6 +18,10 @@ namespace {
 // A part holds no more of File A than this, unless a line is longer: a line
 // is then read from the part's start with no more than this to pass.
 constexpr std::size_t kPartBytes = 64u << 10;
+// A window is filled again only when it holds less than this: the rest then
+// moved in front of the next block is small, instead of most of a block
+// moved, and a few bytes read, for every part.
+constexpr std::size_t kFillBelow = 2 * kPartBytes;
 
 // The lines of a part that differ, by their place in the part, from 1; as
 // the data comparison counts them: twins are one character, and a longer
@@ -97,8 +101,8 @@ void IndexBuilder::Build() {
     std::vector<LineNumber> differing;
     std::string long_a, long_b;
     while (!stopping_) {
-      if (a.Fill(InputFile::kBlockSize) == 0) break;
-      b.Fill(InputFile::kBlockSize);
+      if (a.Fill(kFillBelow) == 0) break;
+      b.Fill(kFillBelow);
       const std::string_view window_a = a.Window(), window_b = b.Window();
       std::optional<parallel_walk::Cut> cut =
           parallel_walk::CutBoth(window_a.substr(0, kPartBytes), window_b);

@@ -185,6 +185,9 @@ inline constexpr std::string_view kReviewColumnDecision = "決定";
 inline constexpr std::string_view kReviewChoseA = "ファイルA";
 inline constexpr std::string_view kReviewChoseB = "ファイルB";
 inline constexpr std::string_view kReviewChoseOwn = "入力";
+inline constexpr std::string_view kReviewListName = "違いのある行の一覧";
+inline constexpr std::string_view kReviewListDescription =
+    "違いのある行。上下の矢印キーで選ぶと、その行のファイルAとファイルBが下に表示されます";
 inline constexpr std::string_view kReviewCountBefore = "違いのある行: ";
 inline constexpr std::string_view kReviewCountMiddle = " 行（未決定 ";
 inline constexpr std::string_view kReviewCountAfter = " 行）";

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,7 +12,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,6 +21,7 @@
 #include "core/text/texts.h"
 #include "screens/platform/app_icon.h"
 #include "screens/platform/qt_text.h"
+#include "screens/review/difference_list.h"
 #include "screens/review/difference_model.h"
 #include "screens/review/line_pair_view.h"
 #include "screens/review/shown_text.h"
@@ -73,6 +72,8 @@ ReviewWindow::ReviewWindow(Comparison& run, const QFont& line_font)
   setCentralWidget(central);
   position_ = new QLabel(this);
   position_->setObjectName(QStringLiteral("lblPosition"));
+  // In line with the list above it, not against the window's edge.
+  position_->setContentsMargins(layout->contentsMargins().left(), 0, 0, 0);
   statusBar()->addWidget(position_);
   BindKeys();
   resize(900, 640);
@@ -106,17 +107,10 @@ QWidget* ReviewWindow::MakeListPart() {
   bar->addWidget(go_to_);
   layout->addLayout(bar);
 
-  list_ = new QTableView(part);
+  list_ = new DifferenceList(*model_, part);
   list_->setObjectName(QStringLiteral("lstDifferences"));
-  list_->setModel(model_);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Millions of rows: every row as high as the first, and no header to size.
-  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setStretchLastSection(true);
-  list_->setWordWrap(false);
+  list_->setAccessibleName(FromUtf8(texts::kReviewListName));
+  list_->setAccessibleDescription(FromUtf8(texts::kReviewListDescription));
   layout->addWidget(list_);
 
   connect(undecided_only_, &QCheckBox::toggled, this, [this](bool on) {
@@ -125,8 +119,7 @@ QWidget* ReviewWindow::MakeListPart() {
     GoTo(false, line);
   });
   connect(go_to_, &QLineEdit::returnPressed, this, [this] { GoToTyped(); });
-  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { ShowCurrentLine(); });
+  list_->current_changed = [this](int) { ShowCurrentLine(); };
   return part;
 }
 
@@ -236,18 +229,9 @@ void ReviewWindow::Refresh() {
   if (CurrentRow() < 0) GoToRow(0);
 }
 
-int ReviewWindow::CurrentRow() const {
-  const QModelIndex current = list_->currentIndex();
-  return current.isValid() ? current.row() : -1;
-}
+int ReviewWindow::CurrentRow() const { return list_->CurrentRow(); }
 
-void ReviewWindow::GoToRow(int row) {
-  row = std::min(row, model_->rowCount() - 1);
-  if (row < 0) return;
-  const QModelIndex index = model_->index(row, 0);
-  list_->setCurrentIndex(index);
-  list_->scrollTo(index);
-}
+void ReviewWindow::GoToRow(int row) { list_->SetCurrentRow(row); }
 
 void ReviewWindow::GoTo(bool to_case, LineNumber number) {
   const LineNumber line =

@@ -19,10 +19,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QTableView;
 
 namespace verify {
 
+class DifferenceList;
 class DifferenceModel;
 class LinePairView;
 
@@ -74,7 +74,7 @@ class ReviewWindow final : public QMainWindow {
   QCheckBox* undecided_only_;
   QComboBox* go_to_kind_;
   QLineEdit* go_to_;
-  QTableView* list_;
+  DifferenceList* list_;
   LinePairView* pair_view_;
   QScrollArea* pair_scroll_;
   QCheckBox* context_on_;

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -21,6 +21,7 @@
 #include "core/review/decisions_file.h"
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
+#include "screens/review/difference_list.h"
 #include "screens/review/line_pair_view.h"
 #include "tests/screens/screen_run.h"
 
@@ -65,14 +66,14 @@ class ReviewWindowTest : public ::testing::Test {
   }
 
   QStringList Row(int row) {
-    const QAbstractItemModel& model = *Find<QTableView>("lstDifferences").model();
+    const QAbstractItemModel& model = Find<DifferenceList>("lstDifferences").model();
     QStringList cells;
     for (int column = 0; column < model.columnCount(); ++column) {
       cells.append(model.index(row, column).data().toString());
     }
     return cells;
   }
-  int Rows() { return Find<QTableView>("lstDifferences").model()->rowCount(); }
+  int Rows() { return Find<DifferenceList>("lstDifferences").model().rowCount(); }
   QString CurrentLine() { return Row(run.program.review()->CurrentRow()).value(0); }
 
   // A key pressed where the focus of the review window is.
@@ -104,6 +105,14 @@ TEST_F(ReviewWindowTest, ListsEachDifferingLineWithItsCaseAndColumns) {
   EXPECT_EQ(CurrentLine(), "1") << "the first row is shown at once";
   EXPECT_TRUE(Find<QLabel>("lblCount").text().contains("3"));
   EXPECT_EQ(Find<QLabel>("lblPosition").text(), "行 1　ケース 1　列 3");
+
+  // As a screen reader finds the list and its current row.
+  auto& list = Find<DifferenceList>("lstDifferences");
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&list);
+  EXPECT_EQ(accessible->text(QAccessible::Name), FromUtf8(texts::kReviewListName));
+  EXPECT_EQ(accessible->child(0)->text(QAccessible::Name),
+            "行 1、ケース 1、違う文字数 1、最初の列 3");
+  EXPECT_TRUE(accessible->child(0)->state().selected);
 }
 
 TEST_F(ReviewWindowTest, MarksTheDifferingCharactersButNotTwins) {
@@ -120,7 +129,7 @@ TEST_F(ReviewWindowTest, KeysGoFromDifferenceToDifferenceAndToALineOrCase) {
   ReviewWindow& window = Open();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  Find<QTableView>("lstDifferences").setFocus();
+  Find<DifferenceList>("lstDifferences").setFocus();
   Key(Qt::Key_F8);
   EXPECT_EQ(CurrentLine(), "3");
   Key(Qt::Key_Down, Qt::ControlModifier);

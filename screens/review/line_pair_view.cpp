@@ -74,11 +74,6 @@ void LinePairView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QPalette& colours = palette();
   const QRect exposed = event->rect();
-  painter.setPen(colours.color(QPalette::Text));
-  painter.drawText(QRect(margin_, RowTop(kFileA), label_width_, row_height_), Qt::AlignVCenter,
-                   QStringLiteral("A"));
-  painter.drawText(QRect(margin_, RowTop(kFileB), label_width_, row_height_), Qt::AlignVCenter,
-                   QStringLiteral("B"));
   QFont small = font();
   small.setPointSizeF(font().pointSizeF() * 0.7);
   for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -115,10 +110,21 @@ void LinePairView::paintEvent(QPaintEvent* event) {
     painter.drawText(cell_a, Qt::AlignCenter, shown_a_[i]);
     painter.drawText(cell_b, Qt::AlignCenter, shown_b_[i]);
   }
+  // Last, over the columns scrolled under them, so that each row stays named.
+  const int labels_left = LabelsLeft();
+  painter.fillRect(QRect(labels_left, 0, label_width_, height()), colours.color(QPalette::Base));
+  painter.setPen(colours.color(QPalette::Text));
+  painter.drawText(QRect(labels_left + margin_, RowTop(kFileA), label_width_, row_height_),
+                   Qt::AlignVCenter, QStringLiteral("A"));
+  painter.drawText(QRect(labels_left + margin_, RowTop(kFileB), label_width_, row_height_),
+                   Qt::AlignVCenter, QStringLiteral("B"));
 }
+
+int LinePairView::LabelsLeft() const { return std::max(0, visibleRegion().boundingRect().left()); }
 
 void LinePairView::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (at.x() < LabelsLeft() + label_width_) return;  // a label, over whatever lies under it
   const Column column = ColumnAt(at.x());
   const bool in_a = at.y() >= RowTop(kFileA) && at.y() < RowTop(kFileB);
   const bool in_b = at.y() >= RowTop(kFileB) && at.y() < RowTop(kRows);

@@ -37,6 +37,8 @@ class LinePairView final : public QWidget {
   int RowTop(int row) const { return margin_ + row * row_height_; }
   // The column whose cell holds `x`, from 1; 0 for none.
   Column ColumnAt(int x) const;
+  // Where the row labels stand: the left edge of what the scroll area shows.
+  int LabelsLeft() const;
 
   std::vector<ColumnPair> columns_;
   std::vector<QString> shown_a_, shown_b_;

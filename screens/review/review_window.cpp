@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -133,6 +134,10 @@ QWidget* ReviewWindow::MakeLinePart(const QFont& line_font) {
   scroll->setObjectName(QStringLiteral("scrLinePair"));
   scroll->setBackgroundRole(QPalette::Base);
   scroll->setWidget(pair_view_);
+  // The view keeps its labels at the left of what is seen: drawn anew, not
+  // moved along with the columns.
+  connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, pair_view_,
+          qOverload<>(&QWidget::update));
   scroll->setWidgetResizable(false);
   scroll->setMinimumHeight(pair_view_->sizeHint().height() + 24);
   scroll->setMaximumHeight(pair_view_->sizeHint().height() + 24);
@@ -279,6 +284,9 @@ void ReviewWindow::ShowCurrentLine() {
   }
   const Decision* decision = review_->DecisionFor(line_);
   SetDraft(decision ? decision->Chosen() : pair_.a);
+  // At the first difference, not at the end of a long line: a column is one
+  // character of the text shown.
+  own_->setCursorPosition(difference.first > 0 ? static_cast<int>(difference.first - 1) : 0);
   ShowPosition(difference.first);
   ShowContext(line_);
 }

@@ -44,9 +44,9 @@ class AuditEntries {
 
   // The entries of the line; empty where nothing was changed or differed.
   std::string Make() const {
-    const std::vector<cp932::Char> a = CharsOf(decision_.line_a);
-    const std::vector<cp932::Char> b = CharsOf(decision_.line_b);
-    const std::vector<cp932::Char> chosen = CharsOf(decision_.Chosen());
+    const std::vector<cp932::Char> a = SplitChars(decision_.line_a);
+    const std::vector<cp932::Char> b = SplitChars(decision_.line_b);
+    const std::vector<cp932::Char> chosen = SplitChars(decision_.Chosen());
     if (a.size() != b.size() || chosen.size() != a.size()) {
       return Entry(texts_.whole_line, decision_.line_a, decision_.line_b, decision_.Chosen());
     }

@@ -11,7 +11,7 @@ std::vector<cp932::Char> SplitChars(std::string_view line) {
     cp932::Char c;
     c.size = static_cast<std::uint8_t>(cp932::CharSize(data + at, line.size() - at));
     c.bytes[0] = data[at];
-    if (c.size == 2) c.bytes[1] = data[at + 1];
+    c.bytes[1] = c.size == 2 ? data[at + 1] : 0;
     chars.push_back(c);
     at += c.size;
   }

@@ -634,6 +634,54 @@ TEST_F(Outputs, KilledRunLeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
   }
 }
 
+// The reconciled file is written as the other outputs are: a kill at any
+// moment leaves the earlier one whole, or the new one, and nothing else.
+TEST_F(Outputs, KilledApplyLeavesEitherTheOldOrTheNewWholeReconciledFile) {
+  testing::LargePair one;
+  std::string a, b;
+  for (int i = 0; i < 4; ++i) {
+    a += one.a;
+    b += one.b;
+  }
+  Put("a.txt", a, 0600);
+  Put("b.txt", b, 0600);
+  Decisions none;  // every differing line left as File A has it
+  none.file_a = ReviewedFileOf(SystemIo(), folder / "a.txt", FileRole::FileA);
+  none.file_b = ReviewedFileOf(SystemIo(), folder / "b.txt", FileRole::FileB);
+  SaveDecisions(SystemIo(), folder / "review.txt", none, 0600);
+  Own(folder / "review.txt", 0600, kOperator, kOperator);
+  std::vector<std::string> argv = AsUser(kOperator);
+  argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--apply", "review.txt", "--out",
+                           "fixed.txt", "a.txt", "b.txt"});
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(testing::RunWithoutDisplay(argv, folder.path().string()).status, 0);
+  const auto whole_run = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(ReadFile(folder / "fixed.txt"), a);
+
+  for (bool older : {false, true}) {
+    for (int percent = 0; percent <= 100; percent += 15) {
+      SCOPED_TRACE(std::string(older ? "older file, " : "") + std::to_string(percent) + "%");
+      std::filesystem::remove(folder / "fixed.txt");
+      if (older) Put("fixed.txt", kOlder, 0600);
+      testing::StartedProcess run(argv, folder.path().string());
+      std::this_thread::sleep_for(whole_run * percent / 100);
+      kill(run.pid(), SIGKILL);
+      run.Wait();
+
+      EXPECT_THAT(folder.Entries(),
+                  ::testing::IsSubsetOf({"a.txt", "b.txt", "review.txt", "fixed.txt"}));
+      EXPECT_EQ(ReadFile(folder / "a.txt"), a);
+      if (std::filesystem::exists(folder / "fixed.txt")) {
+        const std::string now = ReadFile(folder / "fixed.txt");
+        EXPECT_TRUE(now == a || (older && now == kOlder)) << "fixed.txt is not whole";
+        EXPECT_EQ(ModeOf(folder / "fixed.txt"), 0600u);
+      } else {
+        EXPECT_FALSE(older) << "the older fixed.txt is gone";
+      }
+    }
+  }
+}
+
 // With real permissions: an input the operator may not read, and a log in
 // a folder the operator may not write, named with their cause; the log's
 // before any stage, so that nothing is written.

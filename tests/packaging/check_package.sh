@@ -74,9 +74,31 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Exec)" = "$app %F" ] || fail "Exec is $(entry Exec)"
 [ "$(entry Icon)" = "$app" ] || fail "Icon is $(entry Icon)"
 grep -q '^Categories=.*Utility;' "$desktop" || fail "not in Utility"
+[ "$(entry NoDisplay)" != true ] || fail "the menu entry is hidden from the menu"
 for key in 'Name\[ja\]' 'Comment\[ja\]'; do
   [ -n "$(entry "$key")" ] || fail "desktop entry lacks $key"
 done
+
+# The entry is no file type's handler: on a desktop where it is the only
+# application, installed as dpkg's trigger leaves it (update-desktop-database),
+# text files have no default. The same entry claiming text/plain is their
+# default there, so that an entry the desktop ignores cannot pass.
+[ -z "$(entry MimeType)" ] || fail "the menu entry claims $(entry MimeType)"
+handlers_of_text() {  # ENTRY FOLDER: what gio tells of text/plain with only ENTRY installed
+  mkdir -p "$2/applications"
+  cp "$1" "$2/applications/$app_id.desktop"
+  update-desktop-database "$2/applications"
+  # gio ignores an entry whose program is not on the PATH; it speaks English
+  # in this locale whatever the machine's.
+  LC_ALL=C.UTF-8 PATH="$root/usr/bin:$PATH" XDG_DATA_HOME=$2 XDG_DATA_DIRS=$2/none \
+    XDG_CONFIG_HOME=$2/none XDG_CONFIG_DIRS=$2/none gio mime text/plain
+}
+handlers=$(handlers_of_text "$desktop" "$work/desktop-as-packaged")
+! grep -qF "$app_id" <<<"$handlers" || fail "a handler of text files: $handlers"
+{ cat "$desktop" && echo 'MimeType=text/plain;'; } >"$work/claiming.desktop"
+handlers=$(handlers_of_text "$work/claiming.desktop" "$work/desktop-claiming")
+grep -qx "Default application for .*: $app_id.desktop" <<<"$handlers" ||
+  fail "gio does not see the entry that claims text files: $handlers"
 
 # The metainfo validates, names this menu entry and the program, and tells
 # the packaged version.

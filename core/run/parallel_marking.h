@@ -5,8 +5,8 @@
 #include "core/io/input_file.h"
 #include "core/io/output_file.h"
 #include "core/text/positions.h"
-#include "core/walk/line_pairs.h"
 #include "core/walk/line_pair_visitor.h"
+#include "core/walk/line_pairs.h"
 #include "core/walk/marked_copy.h"
 
 namespace verify {

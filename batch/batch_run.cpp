@@ -44,6 +44,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   BatchServices services(out, errors, dialog);
   if (!LogCanBeSaved(options, services)) return 2;
   Comparison run(services);
+  run.compare_ahead = true;
 
   // The screens' road: frmFileLoad's Next, frmMSG's OK, frmMSG2's OK, then
   // frmEnd with its summary and the answer "はい" when a log is wanted.

@@ -2,6 +2,7 @@
 
 #include "core/run/comparison.h"
 #include "core/run/marked_copy_path.h"
+#include "core/run/parallel_marking.h"
 #include "core/run/run_failure.h"
 #include "core/run/run_inputs.h"
 #include "core/walk/line_pairs.h"
@@ -11,47 +12,16 @@
 namespace verify {
 namespace {
 
-// Marks the lines of both parts into `out` and returns how many pairs differ.
-template <typename Sink>
-LineNumber MarkLines(InputWindow& a, InputWindow& b, Sink& out) {
-  MarkedCopy<Sink> marking(out);
-  line_pairs::Walk<MarkedCopy<Sink>>(a, b, marking, nullptr).Run();
-  return marking.differing_lines;
-}
-
-// The marked copy made by workers, and passed on to the output in order
-// without copying.
-class ParallelMarking {
- public:
-  static constexpr std::size_t kMostOfFileA = MarkedBytes::kMostOfFileA;
-  struct Result {
-    MarkedBytes marked;
-    LineNumber differing_lines = 0;
-  };
-
-  explicit ParallelMarking(OutputFile& out) : out_(out) {}
-
-  static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
-    result.marked.Clear();
-    result.differing_lines = MarkLines(a, b, result.marked);
-  }
-  void Take(Result& result, InputWindow&, InputWindow&) {
-    result.marked.HandTo(out_);
-    differing_lines += result.differing_lines;
-  }
-  void Equal(const EqualStretch& stretch) { WriteWithCrLf(out_, stretch.a()); }
-  void WalkHere(InputWindow& a, InputWindow& b) { differing_lines += MarkLines(a, b, out_); }
-
-  LineNumber differing_lines = 0;
-
- private:
-  OutputFile& out_;
-};
-
 void CompareAllLines(Comparison& run) {
   CompareState& state = run.state;
   TextFiles& files = run.files;
   state.OutPath = MarkedCopyPathFor(state.FileAPath);
+  if (run.ahead) {
+    files.CloseFile(TextFiles::kOutput);
+    state.DiffLineCount = run.ahead->differing_lines;
+    state.DataMatch = state.DiffLineCount == 0;
+    return;
+  }
   // Written beside the old marked copy and put in its place once complete;
   // no more readable than File A.
   files.OpenReplacement(state.OutPath, TextFiles::kOutput, FileRole::MarkedCopy,
@@ -68,7 +38,8 @@ void CompareAllLines(Comparison& run) {
     // Lines longer than a window, and a last line without a line end.
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);
-    differing_lines = marking.differing_lines + rest.differing_lines;
+    marking.Add(rest);
+    differing_lines = marking.differing_lines;
   });
   files.CloseFile(TextFiles::kOutput);
   state.DiffLineCount = differing_lines;

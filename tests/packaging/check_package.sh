@@ -110,9 +110,13 @@ grep -qF "<binary>$app</binary>" "$metainfo" || fail "metainfo does not provide 
 version=$(dpkg-deb --field "$deb" Version)
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo lacks release $version"
 
-# Both manual pages tell the batch mode and its exit statuses.
+# Both manual pages tell the batch mode and its exit statuses, and point
+# to the related commands.
+declare -A see_also=([man/man1]='SEE ALSO' [man/ja/man1]='関連項目')
 for page in man/man1 man/ja/man1; do
   text=$(zcat "$root/usr/share/$page/$app.1.gz")
+  see=$(sed -n "/^\.SH ${see_also[$page]}\$/,/^\.SH/p" <<<"$text")
+  grep -qxF '.BR cmp (1),' <<<"$see" || fail "$page/$app.1 has no ${see_also[$page]} naming cmp(1)"
   for option in '\-\-batch' '\-\-log\-encoding'; do
     grep -qF -e "$option" <<<"$text" || fail "$page/$app.1 lacks $option"
   done

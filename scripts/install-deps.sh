@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file desktop-file-utils libglib2.0-bin appstream lintian
+  git dpkg-dev devscripts file desktop-file-utils libglib2.0-bin appstream lintian
 )
 
 missing=()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it holds and declares, unpacks it
-# into a scratch root, validates it and starts the unpacked program, with a
-# display and without one.
-# Arguments: the cpack command, the build's CPackConfig.cmake, a scratch folder.
+# Builds the Debian package twice and checks that both are the same bytes,
+# then checks what it holds and declares, unpacks it into a scratch root,
+# validates it, checks its programs' hardening and starts the unpacked
+# program, with a display and without one.
+# Arguments: the source tree, a scratch folder.
 set -euo pipefail
-cpack=$1 config=$2 work=$3
+source=$1 work=$2
 app=double-entry-verifier
 app_id=invalid.double_entry_verifier.DoubleEntryVerifier
 sizes=(16 22 24 32 48 64 128 256)
@@ -12,11 +13,21 @@ sizes=(16 22 24 32 48 64 128 256)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work"
-"$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; fail "cpack"; }
-debs=("$work"/*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "expected one package, got: ${debs[*]}"
-deb=${debs[0]}
+# As from a shell that sets neither: the timestamps are the last commit's
+# and every hardening feature is asked for.
+package() { env -u SOURCE_DATE_EPOCH -u DEB_BUILD_MAINT_OPTIONS "$source/scripts/package.sh" "$@"; }
+deb=$(package "$work/build") || fail "package.sh"
+# The second build, in a folder of another name and under a umask that
+# keeps everything private, gives the same bytes.
+again=$(umask 077 && package "$work/again/elsewhere") || fail "package.sh, built again"
+if ! cmp "$deb" "$again"; then
+  diff <(dpkg-deb --contents "$deb") <(dpkg-deb --contents "$again") || true
+  mkdir -p "$work/differ"
+  dpkg-deb -x "$deb" "$work/differ/first"
+  dpkg-deb -x "$again" "$work/differ/again"
+  diff -r "$work/differ/first" "$work/differ/again" || true
+  fail "two builds of one commit differ"
+fi
 
 # Contents: every expected file, and nothing outside /usr.
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
@@ -59,6 +70,17 @@ bin=$root/usr/bin/$app
 screens=$root/usr/libexec/$app/$app-screens
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+
+# Every file is stamped with the last commit's time.
+commit_time=$(git -C "$source" log -1 --format=%ct)
+stamps=$(find "$root/usr" -printf '%T@ %p\n' | grep -v "^$commit_time\(\.0*\)\? " || true)
+[ -z "$stamps" ] || fail "not stamped with the last commit's time $commit_time: $stamps"
+
+# Both programs are built with Debian's hardening: position independent,
+# stack protector, fortified functions, read-only relocations bound at
+# start. Debian 12's dpkg-buildflags asks for no control flow protection.
+hardening-check --nocfprotection "$bin" "$screens" >"$work/hardening.log" ||
+  { cat "$work/hardening.log"; fail "hardening-check"; }
 
 # Each icon is the size its folder says.
 for s in "${sizes[@]}"; do
@@ -126,14 +148,15 @@ for page in man/man1 man/ja/man1; do
 done
 
 # Every library the program links resolves on this machine. The program
-# itself links no Qt, so that the batch mode starts without loading it; its
-# screens' program does.
+# itself links no Qt, so that the batch mode starts without loading it, and
+# has the C++ runtime linked in; its screens' program links Qt.
 missing=$(ldd "$bin" "$screens" | grep 'not found' || true)
 [ -z "$missing" ] || fail "unresolved libraries: $missing"
 # Read whole first: grep -q leaving a pipe early fails ldd with SIGPIPE.
 bin_libraries=$(ldd "$bin")
 screens_libraries=$(ldd "$screens")
 ! grep -q libQt6 <<<"$bin_libraries" || fail "$app links Qt: $(grep libQt6 <<<"$bin_libraries")"
+! grep -q libstdc++ <<<"$bin_libraries" || fail "$app links the shared C++ runtime"
 grep -q libQt6Widgets <<<"$screens_libraries" || fail "$app-screens does not link Qt Widgets"
 
 # The unpacked program starts away from the build and source trees and keeps

@@ -11,12 +11,29 @@
 namespace verify {
 namespace {
 
-// Marks the lines of both parts into `out` and returns how many pairs differ.
+// The line pairs that differ, and their differing characters.
+struct Differing {
+  LineNumber lines = 0;
+  LineNumber chars = 0;
+
+  Differing& operator+=(const Differing& more) {
+    lines += more.lines;
+    chars += more.chars;
+    return *this;
+  }
+};
+
 template <typename Sink>
-LineNumber MarkLines(InputWindow& a, InputWindow& b, Sink& out) {
+Differing CountsOf(const MarkedCopy<Sink>& marking) {
+  return {marking.differing_lines, marking.differing_chars};
+}
+
+// Marks the lines of both parts into `out` and returns how many differ.
+template <typename Sink>
+Differing MarkLines(InputWindow& a, InputWindow& b, Sink& out) {
   MarkedCopy<Sink> marking(out);
   line_pairs::Walk<MarkedCopy<Sink>>(a, b, marking, nullptr).Run();
-  return marking.differing_lines;
+  return CountsOf(marking);
 }
 
 // The marked copy made by workers, and passed on to the output in order
@@ -26,23 +43,23 @@ class ParallelMarking {
   static constexpr std::size_t kMostOfFileA = MarkedBytes::kMostOfFileA;
   struct Result {
     MarkedBytes marked;
-    LineNumber differing_lines = 0;
+    Differing differing;
   };
 
   explicit ParallelMarking(OutputFile& out) : out_(out) {}
 
   static void WalkPart(InputWindow& a, InputWindow& b, Result& result) {
     result.marked.Clear();
-    result.differing_lines = MarkLines(a, b, result.marked);
+    result.differing = MarkLines(a, b, result.marked);
   }
   void Take(Result& result, InputWindow&, InputWindow&) {
     result.marked.HandTo(out_);
-    differing_lines += result.differing_lines;
+    differing += result.differing;
   }
   void Equal(const EqualStretch& stretch) { WriteWithCrLf(out_, stretch.a()); }
-  void WalkHere(InputWindow& a, InputWindow& b) { differing_lines += MarkLines(a, b, out_); }
+  void WalkHere(InputWindow& a, InputWindow& b) { differing += MarkLines(a, b, out_); }
 
-  LineNumber differing_lines = 0;
+  Differing differing;
 
  private:
   OutputFile& out_;
@@ -59,7 +76,7 @@ void CompareAllLines(Comparison& run) {
   OutputFile& out = files.Output(TextFiles::kOutput);
   // A disk that cannot hold the whole of it says so now, the old one whole.
   out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, state.FileALines));
-  LineNumber differing_lines = 0;
+  Differing differing;
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.
   ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
@@ -68,11 +85,13 @@ void CompareAllLines(Comparison& run) {
     // Lines longer than a window, and a last line without a line end.
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);
-    differing_lines = marking.differing_lines + rest.differing_lines;
+    differing = marking.differing;
+    differing += CountsOf(rest);
   });
   files.CloseFile(TextFiles::kOutput);
-  state.DiffLineCount = differing_lines;
-  state.DataMatch = differing_lines == 0;
+  state.DiffLineCount = differing.lines;
+  state.DiffCharCount = differing.chars;
+  state.DataMatch = differing.lines == 0;
 }
 
 }  // namespace
@@ -84,6 +103,7 @@ void CompareData(Comparison& run) {
   ui.PumpEvents();
   state.DataMatch = true;
   state.DiffLineCount = 0;
+  state.DiffCharCount = 0;
   try {
     CompareAllLines(run);
   } catch (const FileError& failure) {

@@ -178,6 +178,7 @@ void CheckLineCounts(Comparison& run) {
   // Counts of a file that changed while being counted say nothing.
   ExpectInputsReadAsRecorded(run);
   run.state.FileALines = lines_a;
+  run.state.FileBLines = lines_b;
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
     Services& ui = run.services;

@@ -48,7 +48,7 @@ void WriteWithCrLf(Sink& out, std::string_view bytes) {
 
 // The visitor of the walk that writes the marked copy to `Sink` (with
 // Write, Room and Took as OutputFile has them) and counts the line pairs
-// that differ.
+// that differ and their differing characters.
 template <typename Sink>
 class MarkedCopy {
  public:
@@ -63,10 +63,12 @@ class MarkedCopy {
     } else {
       out_.Write("*");
       line_differs_ = true;
+      ++differing_chars;
     }
   }
   void Paired(const PairedColumns& columns) {
     line_differs_ |= columns.AnyDiffer();
+    differing_chars += columns.DifferingColumns();
     out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
@@ -78,6 +80,7 @@ class MarkedCopy {
   }
 
   LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
 
  private:
   Sink& out_;

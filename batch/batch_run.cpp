@@ -42,6 +42,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   if (options.decisions_path) return ApplyDecisions(options, out, errors);
   BatchServices services(options, out, errors);
   Comparison run(services);
+  run.compare_ahead = true;
   // Ended as any trouble ends a run, so that --summary has its line.
   if (!LogCanBeSaved(options, services)) {
     run.state.Outcome = RunOutcome::Trouble;

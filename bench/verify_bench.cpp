@@ -92,6 +92,8 @@ int Run(Comparison& run, QuietServices& ui, std::string_view which, const char* 
     return run.state.LogSaveFailed ? 2 : 0;
   }
   if (all || which == "lines") {
+    // As the batch mode runs them: the three stages' reading at once.
+    run.compare_ahead = all;
     bool passed = false;
     Time("lines", ui, [&] { passed = CheckInput(run, a, b, ""); });
     if (!passed) return 2;

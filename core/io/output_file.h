@@ -87,6 +87,9 @@ class OutputFile {
   void Close();
   // Closes without keeping anything of it.
   void Discard() noexcept;
+  // Whether the bytes go over the old target as they are written, which is
+  // then lost with a Discard.
+  bool WritesInPlace() const { return way_ == Way::InPlace; }
 
  private:
   // Where a replacement is written, from the best to the last resort.

@@ -76,6 +76,12 @@ void TextFiles::CloseFile(int number) {
   if (output) output->Close();
 }
 
+void TextFiles::DiscardFile(int number) noexcept {
+  Slot& slot = slots_.at(number - 1);
+  slot.input.reset();
+  slot.output.reset();
+}
+
 void TextFiles::CloseAll() noexcept {
   for (Slot& slot : slots_) {
     slot.input.reset();

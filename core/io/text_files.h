@@ -46,6 +46,9 @@ class TextFiles {
   void WriteText(int number, std::string_view bytes);
 
   void CloseFile(int number);
+  // Closes without keeping anything: an output is discarded, its target
+  // left as it was.
+  void DiscardFile(int number) noexcept;
   // Closes every open file. An output that CloseFile has not closed is
   // unfinished: discarded, its target left as it was.
   void CloseAll() noexcept;

@@ -34,9 +34,13 @@ void CheckColumnCounts(Comparison& run) {
   ui.PumpEvents();
   state.ColsMatch = true;
   try {
-    LengthCheck check;
-    WalkInputs(run, check);
-    state.ColsMatch = !check.lengths_differ;
+    if (run.ahead) {
+      state.ColsMatch = !run.ahead->lengths_differ;
+    } else {
+      LengthCheck check;
+      WalkInputs(run, check);
+      state.ColsMatch = !check.lengths_differ;
+    }
   } catch (const FileError& failure) {
     EndRunAfterFailure(run, failure);
   } catch (const std::bad_alloc&) {

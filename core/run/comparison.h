@@ -2,15 +2,29 @@
 // of one run, and the procedures that the screens call.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/io/folder_lock.h"
 #include "core/io/text_files.h"
 #include "core/platform/services.h"
 #include "core/run/compare_state.h"
+#include "core/text/positions.h"
 #include "core/walk/running_walk.h"
 
 namespace verify {
+
+// What the data comparison made with the line counts found, for the stages
+// after them.
+struct ComparedAhead {
+  LineNumber lines_a = 0, lines_b = 0;
+  bool lengths_differ = false;
+  // The lines that differ and their characters, where the marked copy was
+  // kept, open as kOutput.
+  LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
+  bool KeptMarkedCopy() const { return lines_a == lines_b && !lengths_differ; }
+};
 
 struct Comparison {
   explicit Comparison(Services& services_, Io& io = SystemIo())
@@ -22,6 +36,11 @@ struct Comparison {
   RunningWalk walk;
   RunningWalk review;  // the review window's index, which may be built while a log is saved
   Services& services;
+  // Where no operator stands between the stages, as in the batch mode, the
+  // input check makes the marked copy while it counts the lines, so that
+  // both files are read once; the later stages take what it found.
+  bool compare_ahead = false;
+  std::optional<ComparedAhead> ahead;
 };
 
 // The input check: validates the three entries, stores them and compares the

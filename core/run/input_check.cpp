@@ -8,6 +8,7 @@
 #include "core/io/spare_cores.h"
 #include "core/run/byte_order_mark.h"
 #include "core/run/case_lines.h"
+#include "core/run/compare_ahead.h"
 #include "core/run/comparison.h"
 #include "core/run/failure_cause.h"
 #include "core/run/log_saving.h"
@@ -155,7 +156,13 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
   return true;
 }
 
-void CheckLineCounts(Comparison& run) {
+namespace {
+
+struct LineCounts {
+  LineNumber a = 0, b = 0;
+};
+
+LineCounts CountLines(Comparison& run) {
   // File B is counted in a thread of its own meanwhile, so that each file is
   // read and counted on one core while its blocks are in that core's cache.
   // Its failure counts only once File A is counted, as when the two are
@@ -177,6 +184,19 @@ void CheckLineCounts(Comparison& run) {
   LineNumber lines_b = counting_b.valid() ? counting_b.get() : CountRemainingLines(file_b);
   // Counts of a file that changed while being counted say nothing.
   ExpectInputsReadAsRecorded(run);
+  return {lines_a, lines_b};
+}
+
+}  // namespace
+
+void CheckLineCounts(Comparison& run) {
+  LineCounts lines;
+  if (run.compare_ahead && (run.ahead = CompareAhead(run))) {
+    lines = {run.ahead->lines_a, run.ahead->lines_b};
+  } else {
+    lines = CountLines(run);
+  }
+  LineNumber lines_a = lines.a, lines_b = lines.b;
   run.state.FileALines = lines_a;
   run.state.FileBLines = lines_b;
   if (lines_a != lines_b) {
@@ -192,7 +212,9 @@ void CheckLineCounts(Comparison& run) {
     }
     EndRun(run);
   }
-  run.files.CloseAll();
+  // Read through; a marked copy made meanwhile stays open for the data comparison.
+  run.files.DiscardFile(TextFiles::kFileA);
+  run.files.DiscardFile(TextFiles::kFileB);
 }
 
 }  // namespace verify

@@ -47,8 +47,10 @@ void WriteWithCrLf(Sink& out, std::string_view bytes) {
 }
 
 // The visitor of the walk that writes the marked copy to `Sink` (with
-// Write, Room and Took as OutputFile has them) and counts the line pairs
-// that differ and their differing characters.
+// Write, Room and Took as OutputFile has them) and counts the line pairs,
+// those that differ and their differing characters, and whether any pair
+// differs in length, which a copy made before the lengths were checked is
+// then dropped for.
 template <typename Sink>
 class MarkedCopy {
  public:
@@ -56,7 +58,10 @@ class MarkedCopy {
 
   explicit MarkedCopy(Sink& out) : out_(out) {}
 
-  void Equal(const EqualStretch& stretch) { WriteWithCrLf(out_, stretch.a()); }
+  void Equal(const EqualStretch& stretch) {
+    WriteWithCrLf(out_, stretch.a());
+    lines += stretch.LineEnds();
+  }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     if (cp932::SameChar(a, b)) {
       out_.Write(a.view());
@@ -64,6 +69,7 @@ class MarkedCopy {
       out_.Write("*");
       line_differs_ = true;
       ++differing_chars;
+      lengths_differ |= b.size == 0;  // File B's line has ended
     }
   }
   void Paired(const PairedColumns& columns) {
@@ -72,15 +78,21 @@ class MarkedCopy {
     out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
-  void LengthsDiffer() { line_differs_ = true; }
+  void LengthsDiffer() {
+    line_differs_ = true;
+    lengths_differ = true;
+  }
   void LineEnd() {
     out_.Write("\r\n");
+    ++lines;
     differing_lines += line_differs_;
     line_differs_ = false;
   }
 
+  LineNumber lines = 0;
   LineNumber differing_lines = 0;
   LineNumber differing_chars = 0;
+  bool lengths_differ = false;
 
  private:
   Sink& out_;

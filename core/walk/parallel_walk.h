@@ -61,6 +61,9 @@ bool DifferOften(std::string_view window_a, std::string_view window_b);
 //   Equal(stretch)            whole lines the same in both, in order
 //   WalkHere(a, b)            whole lines of File A and as many of File B's,
 //                             in order
+//   Settled()                 optional: true once the rest of the walk can
+//                             change nothing the task is for; the walk then
+//                             ends after the parts handed out
 template <typename T>
 concept ParallelTask = requires(T& task, typename T::Result& result, InputWindow& a, InputWindow& b,
                                 const EqualStretch& stretch) {
@@ -93,8 +96,8 @@ class ParallelWalk final : private WalkWorkers {
   // From where both files stand, at the start of a line pair, walks whole
   // lines while the windows of both hold some, stepping `pacer` as it goes.
   // Leaves both files at the start of the first line pair not taken: where
-  // a line is longer than a window, at a last line without a line end, or
-  // at the end. Throws what reading, the task or a part's walk threw.
+  // a line is longer than a window, at a last line without a line end, at
+  // the end, or where the task is settled. Throws what reading, the task or a part's walk threw.
   void Run(InputFile& a, InputFile& b, Pacer& pacer) {
     path_a_ = a.path();
     path_b_ = b.path();
@@ -102,6 +105,9 @@ class ParallelWalk final : private WalkWorkers {
     role_b_ = b.role();
     for (;;) {
       pacer.Step(a.consumed());
+      if constexpr (requires { task_.Settled(); }) {
+        if (task_.Settled()) break;
+      }
       while (handed_parts_ > taken_parts_ &&
              (handed_parts_ - taken_parts_ == parts_.size() || OldestDone())) {
         TakeOldest();

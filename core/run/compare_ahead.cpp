@@ -1,6 +1,5 @@
 #include "core/run/compare_ahead.h"
 
-#include <cstdio>
 #include <new>
 
 #include "core/io/output_file.h"
@@ -72,7 +71,6 @@ std::optional<ComparedAhead> CompareAhead(Comparison& run) {
     // As a failure: the stages may have the memory where this had not.
   }
   files.DiscardFile(TextFiles::kOutput);
-  std::fprintf(stderr, "FALLBACK\n");
   OpenAgain(run);
   return std::nullopt;
 }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
   dpkg-dev file desktop-file-utils appstream lintian
+  groff-base
 )
 
 missing=()

@@ -32,7 +32,8 @@ ComparedAhead WalkBoth(Comparison& run, OutputFile& out) {
   ComparedAhead found{.lines_a = marking.lines + CountRemainingLines(a),
                       .lines_b = marking.lines + CountRemainingLines(b),
                       .lengths_differ = marking.lengths_differ,
-                      .differing_lines = marking.differing_lines};
+                      .differing_lines = marking.differing_lines,
+                      .differing_chars = marking.differing_chars};
   // Counts of a file that changed while being read say nothing.
   ExpectInputsReadAsRecorded(run);
   return found;

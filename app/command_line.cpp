@@ -22,6 +22,8 @@ struct Option {
 constexpr Option kHelp{{"-h", "--help"}, texts::kHelpOption, {}};
 constexpr Option kVersion{{"-v", "--version"}, texts::kVersionOption, {}};
 constexpr Option kBatch{{"--batch"}, texts::kBatchOption, {}};
+constexpr Option kSummary{{"--summary"}, texts::kSummaryOption, {}};
+constexpr Option kQuiet{{"-q", "--quiet"}, texts::kQuietOption, {}};
 constexpr Option kLinesPerCase{
     {"--lines-per-case"}, texts::kLinesPerCaseOption, texts::kLinesPerCaseValue};
 constexpr Option kLog{{"--log"}, texts::kLogOption, texts::kLogValue};
@@ -31,8 +33,9 @@ constexpr Option kApply{{"--apply"}, texts::kApplyOption, texts::kApplyValue};
 constexpr Option kOut{{"--out"}, texts::kOutOption, texts::kLogValue};
 
 // In the order that help lists them.
-constexpr std::array<const Option*, 8> kOptions{&kHelp, &kVersion,     &kBatch, &kLinesPerCase,
-                                                &kLog,  &kLogEncoding, &kApply, &kOut};
+constexpr std::array<const Option*, 10> kOptions{&kHelp,  &kVersion,      &kBatch, &kSummary,
+                                                 &kQuiet, &kLinesPerCase, &kLog,   &kLogEncoding,
+                                                 &kApply, &kOut};
 
 CommandLine Refused(std::string reason) {
   CommandLine line;
@@ -121,11 +124,13 @@ std::string Lowered(std::string text) {
 // --batch --apply: the decisions carry the lines per case, and no log is made.
 CommandLine Applying(Given& given) {
   if (!given.Has(kOut)) return Refused(std::string(texts::kApplyNeedsOut));
-  for (const Option* option : {&kLinesPerCase, &kLog, &kLogEncoding}) {
+  // A reconciled file has no counts to summarise.
+  for (const Option* option : {&kLinesPerCase, &kLog, &kLogEncoding, &kSummary}) {
     if (given.Has(*option)) return Refused(Refusal(texts::kOptionNotWithApply, *option));
   }
   CommandLine line;
   line.action = CommandLine::Action::Batch;
+  if (given.Has(kQuiet)) line.batch.output = BatchOutput::Quiet;
   line.batch.file_a = given.files[0];
   line.batch.file_b = given.files[1];
   line.batch.decisions_path = given.options[&kApply];
@@ -156,7 +161,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return refused;
   }
   if (!batch) {
-    for (const Option* option : {&kLinesPerCase, &kLog, &kLogEncoding, &kApply, &kOut}) {
+    for (const Option* option :
+         {&kSummary, &kQuiet, &kLinesPerCase, &kLog, &kLogEncoding, &kApply, &kOut}) {
       if (given.Has(*option)) return Refused(Refusal(texts::kOptionNeedsBatch, *option));
     }
     for (const std::string& name : given.files) {
@@ -171,6 +177,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   if (given.files.size() != 2) return Refused(std::string(texts::kBatchNeedsTwoFiles));
+  if (given.Has(kSummary) && given.Has(kQuiet)) {
+    return Refused(std::string(texts::kSummaryWithQuiet));
+  }
   if (given.Has(kApply)) return Applying(given);
   if (given.Has(kOut)) return Refused(std::string(texts::kOutNeedsApply));
   const auto encoding = given.options.find(&kLogEncoding);
@@ -185,6 +194,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (given.Has(kLinesPerCase)) line.batch.case_lines = given.options[&kLinesPerCase];
   if (given.Has(kLog)) line.batch.log_path = given.options[&kLog];
   line.batch.log_encoding = encoding_name == "utf-8" ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
+  if (given.Has(kSummary)) line.batch.output = BatchOutput::Summary;
+  if (given.Has(kQuiet)) line.batch.output = BatchOutput::Quiet;
   return line;
 }
 

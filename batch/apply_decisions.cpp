@@ -66,8 +66,7 @@ std::optional<LineNumber> Reconcile(const BatchOptions& options, const Decisions
 }  // namespace
 
 int ApplyDecisions(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
-  BatchDialog no_dialog(std::nullopt, LogEncoding::ShiftJis);
-  BatchServices services(out, errors, no_dialog);
+  BatchServices services(options, out, errors);
   const std::optional<Decisions> decisions = Load(*options.decisions_path, services);
   if (!decisions) return 2;
   const std::optional<LineNumber> undecided = Reconcile(options, *decisions, services);

@@ -40,11 +40,14 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   // failed write, not a death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   if (options.decisions_path) return ApplyDecisions(options, out, errors);
-  BatchDialog dialog(options.log_path, options.log_encoding);
-  BatchServices services(out, errors, dialog);
-  if (!LogCanBeSaved(options, services)) return 2;
+  BatchServices services(options, out, errors);
   Comparison run(services);
   run.compare_ahead = true;
+  // Ended as any trouble ends a run, so that --summary has its line.
+  if (!LogCanBeSaved(options, services)) {
+    run.state.Outcome = RunOutcome::Trouble;
+    services.EndProgram(run.state);
+  }
 
   // The screens' road: frmFileLoad's Next, frmMSG's OK, frmMSG2's OK, then
   // frmEnd with its summary and the answer "はい" when a log is wanted.
@@ -54,7 +57,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* errors) {
   CheckColumnCounts(run);
   CompareData(run);
   ComposeSummary(run);
-  services.PrintLines(run.state.EndText);
+  services.PrintEndText(run.state.EndText);
   if (options.log_path) SaveDiffLog(run);
   EndRun(run);
 }

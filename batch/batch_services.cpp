@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "batch/summary_line.h"
 #include "core/text/texts.h"
 
 namespace verify {
@@ -44,8 +45,12 @@ bool BatchDialog::ShowSave() {
   return true;
 }
 
-Answer BatchServices::ShowMessage(std::string_view prompt, MessageStyle, std::string_view) {
-  PrintTo(out_, prompt);
+Answer BatchServices::ShowMessage(std::string_view prompt, MessageStyle style,
+                                  std::string_view title) {
+  if (style == MessageStyle::Question && title == texts::kSaveLogTitle) {
+    return options_.log_path ? Answer::OK : Answer::Cancel;
+  }
+  if (options_.output == BatchOutput::Messages) PrintTo(out_, prompt);
   return Answer::OK;
 }
 
@@ -61,6 +66,7 @@ void BatchServices::ShowTrouble(const Trouble& trouble) {
 }
 
 void BatchServices::PrintLines(std::string_view text) {
+  if (options_.output != BatchOutput::Messages) return;
   for (std::size_t line_end; (line_end = text.find("\r\n")) != std::string_view::npos;) {
     Print(out_, text.substr(0, line_end));
     Print(out_, "\n");
@@ -72,8 +78,15 @@ void BatchServices::PrintLines(std::string_view text) {
   }
 }
 
+void BatchServices::PrintEndText(std::string_view end_text) {
+  const std::string question = "\r\n" + std::string(texts::kAskSaveDataLog);
+  if (end_text.ends_with(question)) end_text.remove_suffix(question.size());
+  PrintLines(end_text);
+}
+
 void BatchServices::EndProgramNow(const CompareState& state) {
   int status = ExitStatusOf(state);
+  if (options_.output == BatchOutput::Summary) Print(out_, SummaryLine(state, options_));
   // Results that did not all reach their reader (a full disk, a closed pipe) are no result.
   if (std::fflush(out_) != 0 || std::ferror(out_)) {
     ShowTrouble({texts::kStandardOutputFailed, {}});

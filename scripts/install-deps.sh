@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
   git dpkg-dev devscripts file desktop-file-utils libglib2.0-bin appstream lintian
+  groff-base
 )
 
 missing=()

@@ -1,6 +1,5 @@
 #include "core/run/compare_ahead.h"
 
-#include <cstdio>
 #include <new>
 
 #include "core/io/output_file.h"
@@ -33,7 +32,8 @@ ComparedAhead WalkBoth(Comparison& run, OutputFile& out) {
   ComparedAhead found{.lines_a = marking.lines + CountRemainingLines(a),
                       .lines_b = marking.lines + CountRemainingLines(b),
                       .lengths_differ = marking.lengths_differ,
-                      .differing_lines = marking.differing_lines};
+                      .differing_lines = marking.differing_lines,
+                      .differing_chars = marking.differing_chars};
   // Counts of a file that changed while being read say nothing.
   ExpectInputsReadAsRecorded(run);
   return found;
@@ -71,7 +71,6 @@ std::optional<ComparedAhead> CompareAhead(Comparison& run) {
     // As a failure: the stages may have the memory where this had not.
   }
   files.DiscardFile(TextFiles::kOutput);
-  std::fprintf(stderr, "FALLBACK\n");
   OpenAgain(run);
   return std::nullopt;
 }

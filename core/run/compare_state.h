@@ -25,6 +25,8 @@ struct CompareState {
   std::string FileBPath;
   std::string EndText;  // UTF-8, shown on the result screen
   LineNumber DiffLineCount = 0;
+  LineNumber DiffCharCount =
+      0;                // the differing characters of those lines, as the data log has them
   std::string OutPath;  // UTF-8
   int CaseLines = 0;
   RunOutcome Outcome = RunOutcome::Unfinished;
@@ -33,6 +35,7 @@ struct CompareState {
   FileSnapshot FileASeen;
   FileSnapshot FileBSeen;
   LineNumber FileALines = 0;  // counted by the input check
+  LineNumber FileBLines = 0;
 };
 
 }  // namespace verify

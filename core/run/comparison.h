@@ -19,7 +19,10 @@ namespace verify {
 struct ComparedAhead {
   LineNumber lines_a = 0, lines_b = 0;
   bool lengths_differ = false;
-  LineNumber differing_lines = 0;  // where the marked copy was kept, open as kOutput
+  // The lines that differ and their characters, where the marked copy was
+  // kept, open as kOutput.
+  LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
   bool KeptMarkedCopy() const { return lines_a == lines_b && !lengths_differ; }
 };
 

@@ -19,6 +19,7 @@ void CompareAllLines(Comparison& run) {
   if (run.ahead) {
     files.CloseFile(TextFiles::kOutput);
     state.DiffLineCount = run.ahead->differing_lines;
+    state.DiffCharCount = run.ahead->differing_chars;
     state.DataMatch = state.DiffLineCount == 0;
     return;
   }
@@ -29,7 +30,7 @@ void CompareAllLines(Comparison& run) {
   OutputFile& out = files.Output(TextFiles::kOutput);
   // A disk that cannot hold the whole of it says so now, the old one whole.
   out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, state.FileALines));
-  LineNumber differing_lines = 0;
+  LineNumber differing_lines = 0, differing_chars = 0;
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.
   ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
@@ -40,9 +41,11 @@ void CompareAllLines(Comparison& run) {
     WalkLinePairs(a, b, rest, pacer);
     marking.Add(rest);
     differing_lines = marking.differing_lines;
+    differing_chars = marking.differing_chars;
   });
   files.CloseFile(TextFiles::kOutput);
   state.DiffLineCount = differing_lines;
+  state.DiffCharCount = differing_chars;
   state.DataMatch = differing_lines == 0;
 }
 
@@ -55,6 +58,7 @@ void CompareData(Comparison& run) {
   ui.PumpEvents();
   state.DataMatch = true;
   state.DiffLineCount = 0;
+  state.DiffCharCount = 0;
   try {
     CompareAllLines(run);
   } catch (const FileError& failure) {

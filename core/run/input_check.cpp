@@ -198,6 +198,7 @@ void CheckLineCounts(Comparison& run) {
   }
   LineNumber lines_a = lines.a, lines_b = lines.b;
   run.state.FileALines = lines_a;
+  run.state.FileBLines = lines_b;
   if (lines_a != lines_b) {
     run.state.Outcome = RunOutcome::Differences;
     Services& ui = run.services;

@@ -18,6 +18,7 @@ class ParallelMarking {
     MarkedBytes marked;
     LineNumber lines = 0;
     LineNumber differing_lines = 0;
+    LineNumber differing_chars = 0;
     bool lengths_differ = false;
   };
 
@@ -29,12 +30,14 @@ class ParallelMarking {
     line_pairs::Walk<MarkedCopy<MarkedBytes>>(a, b, marking, nullptr).Run();
     result.lines = marking.lines;
     result.differing_lines = marking.differing_lines;
+    result.differing_chars = marking.differing_chars;
     result.lengths_differ = marking.lengths_differ;
   }
   void Take(Result& result, InputWindow&, InputWindow&) {
     result.marked.HandTo(out_);
     lines += result.lines;
     differing_lines += result.differing_lines;
+    differing_chars += result.differing_chars;
     lengths_differ |= result.lengths_differ;
   }
   void Equal(const EqualStretch& stretch) {
@@ -50,6 +53,7 @@ class ParallelMarking {
   void Add(const MarkedCopy<OutputFile>& rest) {
     lines += rest.lines;
     differing_lines += rest.differing_lines;
+    differing_chars += rest.differing_chars;
     lengths_differ |= rest.lengths_differ;
   }
   // Once lines differ in length, the copy is dropped: only the line counts
@@ -58,6 +62,7 @@ class ParallelMarking {
 
   LineNumber lines = 0;  // the line pairs walked
   LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
   bool lengths_differ = false;
 
  private:

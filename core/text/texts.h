@@ -241,6 +241,12 @@ inline constexpr std::string_view kHelpOption = "このヘルプを表示して�
 inline constexpr std::string_view kVersionOption = "バージョンを表示して終了します。";
 inline constexpr std::string_view kBatchOption =
     "画面を出さずに比較します。結果は標準出力に、エラーは標準エラー出力に書きます。";
+inline constexpr std::string_view kSummaryOption =
+    "結果をタブで区切った1行にして標準出力に書きます。";
+inline constexpr std::string_view kQuietOption =
+    "標準出力に何も書きません。結果は終了コードだけで返します。";
+inline constexpr std::string_view kSummaryWithQuiet =
+    "--summary と --quiet は一緒には指定できません。";
 inline constexpr std::string_view kLinesPerCaseOption = "1ケースの行数（既定は1）。";
 inline constexpr std::string_view kLinesPerCaseValue = "行数";
 inline constexpr std::string_view kLogOption =

@@ -62,6 +62,7 @@ class PairedColumns {
   std::string_view a() const { return {reinterpret_cast<const char*>(chars_.a), chars_.size}; }
   Column columns() const { return std::popcount(chars_.starts); }
   bool AnyDiffer() const { return chars_.differing != 0; }
+  Column DifferingColumns() const { return std::popcount(chars_.differing); }
 
   // Writes File A's bytes with every differing character as one "*" to `out`,
   // which has room for 64, and returns how many.

@@ -48,8 +48,9 @@ void WriteWithCrLf(Sink& out, std::string_view bytes) {
 
 // The visitor of the walk that writes the marked copy to `Sink` (with
 // Write, Room and Took as OutputFile has them) and counts the line pairs,
-// those that differ, and whether any pair differs in length, which a copy
-// made before the lengths were checked is then dropped for.
+// those that differ and their differing characters, and whether any pair
+// differs in length, which a copy made before the lengths were checked is
+// then dropped for.
 template <typename Sink>
 class MarkedCopy {
  public:
@@ -67,11 +68,13 @@ class MarkedCopy {
     } else {
       out_.Write("*");
       line_differs_ = true;
+      ++differing_chars;
       lengths_differ |= b.size == 0;  // File B's line has ended
     }
   }
   void Paired(const PairedColumns& columns) {
     line_differs_ |= columns.AnyDiffer();
+    differing_chars += columns.DifferingColumns();
     out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
@@ -88,6 +91,7 @@ class MarkedCopy {
 
   LineNumber lines = 0;
   LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
   bool lengths_differ = false;
 
  private:

@@ -59,6 +59,12 @@ TEST_F(Apply, WritesTheReconciledFileAndTellsTheUndecidedLines) {
   EXPECT_EQ(result.out, S(texts::kReconciledWritten) + "fixed.txt\n");
   EXPECT_EQ(result.err,
             kProgram + S(texts::kUndecidedBefore) + "1" + S(texts::kUndecidedAfter) + "\n");
+  // Quiet: the status alone, and still the warning.
+  const testing::ProcessResult quiet =
+      Run({"--quiet", "--apply", "a.txt.decisions.txt", "--out", "fixed.txt", "a.txt", "b.txt"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_THAT(quiet.out, IsEmpty());
+  EXPECT_EQ(quiet.err, result.err);
 
   Decide({{1, {Choice::FileB, "abc", "abd", "", 0, "u"}},
           {2, {Choice::Own, "xyz", "xyq", "xyw", 0, "u"}}});

@@ -43,9 +43,10 @@ struct Ending {
   std::string out;
 };
 
+// No question whether to save a log is printed, with --log or without:
+// nobody is there to answer it.
 TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
-  const std::string summary_equal = S(texts::kSummaryDone) + "\n" + S(texts::kNoDifferences) +
-                                    "\n\n" + S(texts::kAskSaveDataLog) + "\n";
+  const std::string summary_equal = S(texts::kSummaryDone) + "\n" + S(texts::kNoDifferences) + "\n";
   const std::string columns_match =
       "各行の列数の比較が問題なく終了しました。データの比較に移ります。\n";
   const Ending endings[] = {
@@ -53,12 +54,9 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
       {"empty", "", "", 0, columns_match + summary_equal},
       {"data differs", "abc\r\n", "abd\r\n", 1,
        columns_match + S(texts::kSummaryDone) +
-           "\nファイルに1個間違いがありました。訂正してください。\n" + S(texts::kSeeLog) + "\n\n" +
-           S(texts::kAskSaveDataLog) + "\n"},
-      {"line counts differ", "a\r\nb\r\n", "a\r\n", 1,
-       S(texts::kLineCountsDiffer) + "\n" + S(texts::kAskSaveLineList) + "\n"},
-      {"column counts differ", "ab\r\n", "abc\r\n", 1,
-       S(texts::kColumnsDiffer) + "\n" + S(texts::kAskSaveLog) + "\n"},
+           "\nファイルに1個間違いがありました。訂正してください。\n" + S(texts::kSeeLog) + "\n"},
+      {"line counts differ", "a\r\nb\r\n", "a\r\n", 1, S(texts::kLineCountsDiffer) + "\n"},
+      {"column counts differ", "ab\r\n", "abc\r\n", 1, S(texts::kColumnsDiffer) + "\n"},
       {"byte order marks, answered OK",
        "\xEF\xBB\xBF"
        "abc\r\n",
@@ -67,15 +65,23 @@ TEST_F(Batch, EveryEndingHasItsStatusAndMessages) {
        1,
        S(texts::kFileANotShiftJis) + "\n" + S(texts::kFileBNotShiftJis) + "\n" + columns_match +
            S(texts::kSummaryDone) + "\nファイルに1個間違いがありました。訂正してください。\n" +
-           S(texts::kSeeLog) + "\n\n" + S(texts::kAskSaveDataLog) + "\n"},
+           S(texts::kSeeLog) + "\n"},
   };
   for (const Ending& ending : endings) {
     folder.Write("a.txt", ending.a);
     folder.Write("b.txt", ending.b);
-    const testing::ProcessResult result = Run({"a.txt", "b.txt"});
-    EXPECT_EQ(result.status, ending.status) << ending.name;
-    EXPECT_EQ(result.out, ending.out) << ending.name;
-    EXPECT_THAT(result.err, IsEmpty()) << ending.name;
+    for (const std::vector<std::string>& log :
+         {std::vector<std::string>{}, std::vector<std::string>{"--log", "log.txt"}}) {
+      std::vector<std::string> arguments = log;
+      arguments.insert(arguments.end(), {"a.txt", "b.txt"});
+      const testing::ProcessResult result = Run(arguments);
+      const std::string called = ending.name + ::testing::PrintToString(log);
+      EXPECT_EQ(result.status, ending.status) << called;
+      EXPECT_EQ(result.out, ending.out) << called;
+      EXPECT_THAT(result.err, IsEmpty()) << called;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "log.txt")) << ending.name;
+    std::filesystem::remove(folder / "log.txt");
   }
 }
 
@@ -290,7 +296,7 @@ TEST_F(Batch, LineListIsSavedWhereLineCountsDiffer) {
     const testing::ProcessResult result = Run({"--log", "lines.txt", "--log-encoding", encoding,
                                                "--lines-per-case", "3", "a.txt", "b.txt"});
     EXPECT_EQ(result.status, 1) << encoding;
-    EXPECT_EQ(result.out, S(texts::kLineCountsDiffer) + "\n" + S(texts::kAskSaveLineList) + "\n");
+    EXPECT_EQ(result.out, S(texts::kLineCountsDiffer) + "\n");
     EXPECT_EQ(ReadFile(folder / "lines.txt"), encoding == S("utf-8") ? utf8 : Sjis(utf8));
   }
   EXPECT_THAT(folder.Entries(), UnorderedElementsAre("a.txt", "b.txt", "lines.txt"));

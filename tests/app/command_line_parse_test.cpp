@@ -113,7 +113,7 @@ TEST(CommandLineParse, HelpLinesUpEveryDescriptionInOneTerminalColumn) {
     ASSERT_NE(description, std::string::npos) << line;
     EXPECT_EQ(ColumnsOf(line.substr(0, description)), 34) << line;
   }
-  EXPECT_EQ(lines, 8u);
+  EXPECT_EQ(lines, 10u);
 }
 
 TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
@@ -138,6 +138,48 @@ TEST(CommandLineParse, AnOptionTwiceOrAnEmptyValueIsRefused) {
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
     arguments.insert(arguments.end(), {"a.dat", "b.dat"});
     if (row.refusal == texts::kMissingValue) arguments.resize(arguments.size() - 2);
+    CommandLine line = ParseCommandLine(arguments);
+    const std::string called = ::testing::PrintToString(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;
+    EXPECT_TRUE(line.refusal.starts_with(row.refusal)) << called << line.refusal;
+  }
+}
+
+TEST(CommandLineParse, SummaryOrQuietSayWhatStandardOutputHolds) {
+  const struct Row {
+    std::vector<std::string> options;
+    BatchOutput output;
+  } rows[] = {
+      {{}, BatchOutput::Messages},
+      {{"--summary"}, BatchOutput::Summary},
+      {{"--quiet"}, BatchOutput::Quiet},
+      {{"-q"}, BatchOutput::Quiet},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments{"prog", "a.dat", "--batch", "b.dat"};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::Batch) << line.refusal;
+    EXPECT_EQ(line.batch.output, row.output) << ::testing::PrintToString(row.options);
+  }
+  CommandLine quiet_apply = ParseCommandLine(
+      {"prog", "--batch", "-q", "--apply", "d.txt", "--out", "f.dat", "a.dat", "b.dat"});
+  ASSERT_EQ(quiet_apply.action, CommandLine::Action::Batch) << quiet_apply.refusal;
+  EXPECT_EQ(quiet_apply.batch.output, BatchOutput::Quiet);
+
+  const struct Refusal {
+    std::vector<std::string> arguments;
+    std::string_view refusal;
+  } refusals[] = {
+      {{"--summary", "a.dat", "b.dat"}, texts::kOptionNeedsBatch},
+      {{"--quiet", "a.dat"}, texts::kOptionNeedsBatch},
+      {{"--batch", "--summary", "--quiet", "a.dat", "b.dat"}, texts::kSummaryWithQuiet},
+      {{"--batch", "--summary", "--apply", "d.txt", "--out", "f.dat", "a.dat", "b.dat"},
+       texts::kOptionNotWithApply},
+  };
+  for (const Refusal& row : refusals) {
+    std::vector<std::string> arguments{"prog"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
     CommandLine line = ParseCommandLine(arguments);
     const std::string called = ::testing::PrintToString(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::Refused) << called;

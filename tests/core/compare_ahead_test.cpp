@@ -22,7 +22,7 @@ using testing::TempFolder;
 
 struct Ending {
   std::vector<std::string> calls;  // without pumps and progress, which pacing decides
-  LineNumber file_a_lines = -1, differing_lines = -1;
+  LineNumber file_a_lines = -1, file_b_lines = -1, differing_lines = -1, differing_chars = -1;
   bool columns_match = false;
   std::vector<std::string> entries;
   std::string marked_copy;
@@ -32,7 +32,8 @@ struct Ending {
 
 std::ostream& operator<<(std::ostream& out, const Ending& ending) {
   for (const std::string& call : ending.calls) out << call << "\n";
-  return out << "lines " << ending.file_a_lines << ", differing " << ending.differing_lines
+  return out << "lines " << ending.file_a_lines << " and " << ending.file_b_lines << ", differing "
+             << ending.differing_lines << " in " << ending.differing_chars << " characters"
              << ", columns match " << ending.columns_match << ", copy [" << ending.marked_copy
              << "]";
 }
@@ -57,7 +58,9 @@ Ending RunStages(TempFolder& folder, const std::string& a, const std::string& b,
     if (call != "pump" && !call.starts_with("progress")) ending.calls.push_back(std::move(call));
   }
   ending.file_a_lines = h.run.state.FileALines;
+  ending.file_b_lines = h.run.state.FileBLines;
   ending.differing_lines = h.run.state.DiffLineCount;
+  ending.differing_chars = h.run.state.DiffCharCount;
   ending.columns_match = h.run.state.ColsMatch;
   ending.entries = folder.Entries();
   ending.marked_copy = ReadFile(folder / "cmp_out.txt");
@@ -72,6 +75,12 @@ TEST(CompareAhead, EndsAsTheStagesReadingInTurn) {
   for (int i = 0; i < 100000; ++i) many_lines += "line " + std::to_string(i) + "\r\n";
   std::string one_differs = many_lines;
   one_differs[many_lines.size() / 2] = '#';
+  // Characters differing all over, several in one line, for each worker's part.
+  std::string many_differ = many_lines;
+  for (std::size_t at = 3; at < many_differ.size(); at += 9973) {
+    if (many_differ[at] != '\r' && many_differ[at] != '\n') many_differ[at] = '#';
+  }
+  many_differ.replace(0, 4, "####");
   const struct {
     const char* name;
     std::string a, b;
@@ -94,6 +103,7 @@ TEST(CompareAhead, EndsAsTheStagesReadingInTurn) {
       {"lengths and line counts differ", "a\r\nbb\r\nc\r\n", "a\r\nb\r\n"},
       {"bytes differ, characters as many", "x" + kanji + "\r\n", "xyz" + kanji.substr(2) + "\r\n"},
       {"many lines, one differs", many_lines, one_differs},
+      {"many lines, many characters differ", many_lines, many_differ},
       {"many lines, the last missing", many_lines, many_lines.substr(0, many_lines.size() - 14)},
       {"long line", long_line + "\r\nz\r\n", long_line + "\r\nz\r\n"},
       {"long line differing in length", long_line + "\r\n", long_line + "y\r\n"},

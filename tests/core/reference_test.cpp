@@ -65,6 +65,7 @@ void CheckAgainstReference(const std::string& a, const std::string& b, int case_
     EXPECT_PRED_FORMAT2(SameBytes, log.substr(header_end), expected.data_log_entries + "\r\n");
   }
   EXPECT_EQ(h.run.state.DiffLineCount, expected.differing_lines);
+  EXPECT_EQ(h.run.state.DiffCharCount, expected.differing_chars);
   EXPECT_EQ(h.run.state.DataMatch, expected.differing_lines == 0);
 }
 

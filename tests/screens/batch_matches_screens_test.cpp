@@ -1,6 +1,7 @@
 // The batch mode, run as its own process without a display, against the
 // screens on the same pair: the same marked copy, the same saved log byte
-// for byte, and the same messages.
+// for byte, and the same messages but the questions whether to save a log,
+// which --log answers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,9 +35,13 @@ std::string OneLine(const QString& prompt) {
   return QString(prompt).remove(u'\n').toStdString() + "\n";
 }
 
+// The result screen's text as the batch mode prints it: lines, less the
+// question whether to save the log.
 std::string Lines(std::string text) {
+  const std::string question = "\r\n" + std::string(texts::kAskSaveDataLog);
+  if (text.ends_with(question)) text.resize(text.size() - question.size());
   for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-  return text + "\n";
+  return text.ends_with('\n') ? text : text + "\n";
 }
 
 struct Pair {
@@ -90,7 +95,9 @@ Outputs ThroughTheScreens(ScreenRun& run, const Pair& pair, const std::string& a
     EXPECT_EQ(batch_status, run.state().DataMatch ? 0 : 1) << pair.name;
   }
   std::string shown;
-  for (const auto& message : run.messages.shown) shown += OneLine(message.prompt);
+  for (const auto& message : run.messages.shown) {
+    if (message.title != FromUtf8(texts::kSaveLogTitle)) shown += OneLine(message.prompt);
+  }
   outputs.messages = shown + outputs.messages;
   outputs.marked_copy = TakeFile(run.folder / "cmp_out.txt");
   outputs.log = TakeFile(log);

@@ -115,6 +115,7 @@ Expected Compare(const std::string& a, const std::string& b, int case_lines) {
       }
       differs = true;
       expected.marked_copy += '*';
+      ++expected.differing_chars;
       expected.data_log_entries +=
           std::to_string(line) + line_text + std::to_string((line + case_lines - 1) / case_lines) +
           case_text + std::to_string(c + 1) + column_text + chars_a[c].bytes + value_b_text +

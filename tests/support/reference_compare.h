@@ -30,6 +30,7 @@ struct Expected {
   std::string marked_copy;
   std::string data_log_entries;  // the data log after its header
   std::int64_t differing_lines = 0;
+  std::int64_t differing_chars = 0;  // the data log's entries
 };
 Expected Compare(const std::string& a, const std::string& b, int case_lines);
 

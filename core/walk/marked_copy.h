@@ -73,8 +73,12 @@ class MarkedCopy {
     }
   }
   void Paired(const PairedColumns& columns) {
-    line_differs_ |= columns.AnyDiffer();
-    differing_chars += columns.DifferingColumns();
+    // Counted only where some differ: most columns agree, and the count is
+    // a library call in a build for every x86-64 processor.
+    if (columns.AnyDiffer()) {
+      line_differs_ = true;
+      differing_chars += columns.DifferingColumns();
+    }
     out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.

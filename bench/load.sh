@@ -13,7 +13,8 @@
 #          run replaces a cmp_out.txt still being written back, against a run
 #          after sync, alternated, medians of RUNS.
 #
-#   [RUNS=5] [CPU_SHAPES="same diff1 everyline wrong_mixed"] [CPU_MB=256]
+#   [RUNS=5] [CPU_SHAPES="same diff1 everyline wrong_mixed halfwidth_mixed twins twins_diff retyped"]
+#   [CPU_MB=256]
 #   [MANY=N] [MANY_MB=256] [MANY_SHAPE=diff1] [AGAIN_MB=1000] [AGAIN_SHAPE=same]
 #   [TABLES="cpu many again"]
 #     bench/load.sh [DATA_FOLDER]
@@ -26,7 +27,7 @@ cd "$(dirname "$0")/.."
 
 data=${1:-/tmp/verify-bench}
 runs=${RUNS:-5}
-read -r -a cpu_shapes <<<"${CPU_SHAPES:-same diff1 everyline wrong_mixed}"
+read -r -a cpu_shapes <<<"${CPU_SHAPES:-same diff1 everyline wrong_mixed halfwidth_mixed twins twins_diff retyped}"
 read -r -a tables <<<"${TABLES:-cpu many again}"
 cpu_mb=${CPU_MB:-256}
 many=${MANY:-$(nproc)}
@@ -67,7 +68,7 @@ median_of() {
 
 if [[ " ${tables[*]} " == *" cpu "* ]]; then
   read -r base_a base_b < <(pair "$cpu_mb" same)
-  printf '%-5s %-11s %7s %7s %6s  %7s %7s %6s\n' MB pair cmp_s prog_s wall cmpCPU progCPU cpu
+  printf '%-5s %-15s %7s %7s %6s  %7s %7s %6s\n' MB pair cmp_s prog_s wall cmpCPU progCPU cpu
   for shape in "${cpu_shapes[@]}"; do
     read -r a b < <(pair "$cpu_mb" "$shape")
     cat "$base_a" "$base_b" "$a" "$b" >/dev/null
@@ -82,7 +83,7 @@ if [[ " ${tables[*]} " == *" cpu "* ]]; then
     awk -v mb="$cpu_mb" -v shape="$shape" -v gb="$gb" \
       -v cw="$(median_of cmps 1)" -v cc="$(median_of cmps 2)" \
       -v pw="$(median_of program 1)" -v pc="$(median_of program 2)" 'BEGIN {
-      printf "%-5s %-11s %7.3f %7.3f %6.2f  %7.2f %7.2f %6.2f\n", mb, shape, cw, pw, pw / cw, cc / gb, pc / gb, pc / cc }'
+      printf "%-5s %-15s %7.3f %7.3f %6.2f  %7.2f %7.2f %6.2f\n", mb, shape, cw, pw, pw / cw, cc / gb, pc / gb, pc / cc }'
   done
   echo "cmp_s, prog_s: median wall seconds of cmp -l of the identical pair and of the three stages;"
   echo "wall: their ratio; cmpCPU, progCPU: median CPU seconds (user+sys) per GB of File A; cpu: their ratio."
@@ -116,11 +117,11 @@ if [[ " ${tables[*]} " == *" many "* ]]; then
       if [ "$which" = program ]; then program+=("$(all_programs)"); else cmps+=("$(all_cmps)"); fi
     done
   done
-  printf '%-5s %-11s %5s %7s %7s %6s  %7s %7s %6s\n' MB pair N cmp_s prog_s wall cmpCPU progCPU cpu
+  printf '%-5s %-15s %5s %7s %7s %6s  %7s %7s %6s\n' MB pair N cmp_s prog_s wall cmpCPU progCPU cpu
   awk -v mb="$many_mb" -v shape="$many_shape" -v n="$many" \
     -v cw="$(median_of cmps 1)" -v cc="$(median_of cmps 2)" \
     -v pw="$(median_of program 1)" -v pc="$(median_of program 2)" 'BEGIN {
-    printf "%-5s %-11s %5d %7.3f %7.3f %6.2f  %7.2f %7.2f %6.2f\n", mb, shape, n, cw, pw, pw / cw, cc, pc, pc / cc }'
+    printf "%-5s %-15s %5d %7.3f %7.3f %6.2f  %7.2f %7.2f %6.2f\n", mb, shape, n, cw, pw, pw / cw, cc, pc, pc / cc }'
   echo "N pairs at once under xargs -P N: cmp_s, prog_s the median total wall seconds of N cmp -l of"
   echo "identical pairs and of N runs of the three stages; cmpCPU, progCPU their total CPU seconds."
   rm -rf "$data/many"
@@ -141,10 +142,10 @@ if [[ " ${tables[*]} " == *" again "* ]]; then
     # Replaces the one just written, which is still being written back.
     again+=("$(run_program "$a" "$b")")
   done
-  printf '%-5s %-11s %7s %8s %8s %6s\n' MB pair cmp_s synced_s again_s again
+  printf '%-5s %-15s %7s %8s %8s %6s\n' MB pair cmp_s synced_s again_s again
   awk -v mb="$again_mb" -v shape="$again_shape" -v c="$(median_of cmps 1)" \
     -v s="$(median_of synced 1)" -v g="$(median_of again 1)" 'BEGIN {
-    printf "%-5s %-11s %7.3f %8.3f %8.3f %6.2f\n", mb, shape, c, s, g, g / s }'
+    printf "%-5s %-15s %7.3f %8.3f %8.3f %6.2f\n", mb, shape, c, s, g, g / s }'
   echo "synced_s: median wall seconds of the three stages after sync; again_s: the same run at once"
   echo "after it, without sync, replacing a cmp_out.txt still being written back; again: their ratio."
 fi

@@ -4,14 +4,16 @@
 # min/median/max over the runs, and the peak resident memory.
 #
 #   [RUNS=5] [SHAPES="same diff1 ..."] [SAVE_SHAPES="everyline ..."] [SAVE_ENCODING=utf-8]
-#   [LIST_SHAPES="slips"] [SMALL_SHAPES="same everyline"] [SMALL_MB=1] [SMALL_ROUNDS=11]
-#   [OLD_CMP_OUT=yes|no]
+#   [WRONG_SAVE_MB=16] [LIST_SHAPES="slips"] [SMALL_SHAPES="same everyline"] [SMALL_MB=1]
+#   [SMALL_ROUNDS=11] [OLD_CMP_OUT=yes|no]
 #     bench/run.sh [DATA_FOLDER] [SIZES_IN_MB...]
 #
-# SAVE_SHAPES (default "diff1 everyline") are timed saving the data log too,
-# in code page 932 or SAVE_ENCODING, against cp of the log just saved; "wrong" makes a log about 60 times its
-# size, so give it a small size of its own, e.g.
-#   SHAPES=wrong SAVE_SHAPES=wrong bench/run.sh /tmp/verify-bench 20
+# SAVE_SHAPES (default "diff1 everyline halfwidth_mixed twins_diff retyped
+# wrong") are timed saving the data log too, in code page 932 or
+# SAVE_ENCODING, against cp of the log just saved. "wrong" and "wrong_mixed"
+# make a log about 60 times their size (15 GB of a 256 MB pair), so they are
+# saved once, on a pair of WRONG_SAVE_MB (a log of about 1 GB), whatever the
+# sizes given.
 #
 # LIST_SHAPES (default "slips", whose line counts differ; empty for none)
 # are timed saving the list of the lines that one file has and the other
@@ -40,12 +42,13 @@ sizes=("$@")
 runs=${RUNS:-5}
 old_cmp_out=${OLD_CMP_OUT:-yes}
 save_encoding=${SAVE_ENCODING:-shift_jis}
-read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline}"
+read -r -a save_shapes <<<"${SAVE_SHAPES-diff1 everyline halfwidth_mixed twins_diff retyped wrong}"
+wrong_save_mb=${WRONG_SAVE_MB:-16}
 read -r -a list_shapes <<<"${LIST_SHAPES-slips}"
 read -r -a small_shapes <<<"${SMALL_SHAPES-same everyline}"
 small_mb=${SMALL_MB:-1}
 small_rounds=${SMALL_ROUNDS:-11}
-read -r -a shapes <<<"${SHAPES:-same diff1 everyline everyline2 wrong wrong_mixed other crlf_lf crlf_cr long_same long_diff long_shift shift one_line lf_same cr_same short_lf}"
+read -r -a shapes <<<"${SHAPES:-same diff1 everyline everyline2 wrong wrong_mixed halfwidth_mixed twins twins_diff retyped other crlf_lf crlf_cr long_same long_diff long_shift shift one_line lf_same cr_same short_lf}"
 
 if [ ! -x /usr/bin/time ]; then
   sudo=""
@@ -107,7 +110,7 @@ time_runs() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 if [ ${#small_shapes[@]} -gt 0 ]; then
-  printf '%-5s %-10s %8s %8s  %-18s\n' MB pair cmp_ms run_ms run/cmp
+  printf '%-5s %-15s %8s %8s  %-18s\n' MB pair cmp_ms run_ms run/cmp
   for shape in "${small_shapes[@]}"; do
     read -r a b < <(pair "$small_mb" "$shape")
     only_in_cache "$a" "$b"
@@ -119,7 +122,7 @@ if [ ${#small_shapes[@]} -gt 0 ]; then
       cmp_times+=("$t_cmp") run_times+=("$t_run")
       ratios+=("$(awk -v r="$t_run" -v c="$t_cmp" 'BEGIN { print r / c }')")
     done
-    printf '%-5s %-10s %8.2f %8.2f  %-18s\n' "$small_mb" "$shape" \
+    printf '%-5s %-15s %8.2f %8.2f  %-18s\n' "$small_mb" "$shape" \
       "$(printf '%s\n' "${cmp_times[@]}" | median)" "$(printf '%s\n' "${run_times[@]}" | median)" \
       "$(printf '%s\n' "${ratios[@]}" | spread)"
   done
@@ -130,7 +133,7 @@ if [ ${#small_shapes[@]} -gt 0 ]; then
   echo
 fi
 
-printf '%-5s %-10s %6s  %-18s %-18s %-18s %-18s %7s\n' \
+printf '%-5s %-15s %6s  %-18s %-18s %-18s %-18s %7s\n' \
   MB pair cmp lines columns data all peakMiB
 for mb in "${sizes[@]}"; do
   read -r base_a base_b < <(pair "$mb" same)
@@ -160,7 +163,7 @@ for mb in "${sizes[@]}"; do
         function ratio(stage) { return stage in t ? t[stage] / c : "-" }
         END { print ratio("lines"), ratio("columns"), ratio("data"), sum / c }' "$data/.stages")")
     done
-    row=$(printf '%-5s %-10s' "$mb" "$shape")
+    row=$(printf '%-5s %-15s' "$mb" "$shape")
     if [ -n "$ended" ]; then
       echo "$row  the program would end: $(tail -2 "$data/.messages" | head -1)"
       continue
@@ -180,7 +183,7 @@ echo "cmp_out.txt: $([ "$old_cmp_out" = yes ] && echo "the one of the run before
 
 if [ ${#list_shapes[@]} -gt 0 ]; then
   echo
-  printf '%-5s %-10s %9s %6s  %-18s %-18s %-18s %7s\n' MB pair lines_in_A cmp lines list list/lines peakMiB
+  printf '%-5s %-15s %9s %6s  %-18s %-18s %-18s %7s\n' MB pair lines_in_A cmp lines list list/lines peakMiB
   for mb in "${sizes[@]}"; do
     for shape in "${list_shapes[@]}"; do
       read -r base_a base_b < <(pair "$mb" same)
@@ -197,7 +200,7 @@ if [ ${#list_shapes[@]} -gt 0 ]; then
         [ "$rss" -gt "$peak" ] && peak=$rss
         rows+=("$(awk -v c="$t_cmp" '$3 == "s" { t[$1] = $2 } END { print t["lines"] / c, t["list"] / c, t["list"] / t["lines"] }' "$data/.stages")")
       done
-      printf '%-5s %-10s %9s %6.3f' "$mb" "$shape" "$(wc -l <"$a")" \
+      printf '%-5s %-15s %9s %6.3f' "$mb" "$shape" "$(wc -l <"$a")" \
         "$(printf '%s\n' "${cmp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
       for column in 1 2 3; do
         printf '  %-18s' "$(printf '%s\n' "${rows[@]}" | awk -v c="$column" '{ print $c }' | spread)"
@@ -213,17 +216,22 @@ fi
 
 [ ${#save_shapes[@]} -gt 0 ] || exit 0
 echo
-printf '%-5s %-10s %8s %7s %7s  %-18s %-18s %7s\n' MB pair logMB cp cat save save/cat peakMiB
+printf '%-5s %-15s %8s %7s %7s  %-18s %-18s %7s\n' MB pair logMB cp cat save save/cat peakMiB
 for mb in "${sizes[@]}"; do
   for shape in "${save_shapes[@]}"; do
-    read -r a b < <(pair "$mb" "$shape")
+    save_mb=$mb
+    if [ "$shape" = wrong ] || [ "$shape" = wrong_mixed ]; then
+      [ "$mb" = "${sizes[0]}" ] || continue
+      save_mb=$wrong_save_mb
+    fi
+    read -r a b < <(pair "$save_mb" "$shape")
     only_in_cache "$a" "$b"
     log="$data/log.txt"
     ratios=() cat_ratios=() cp_times=() cat_times=() peak=0
     for ((run = 0; run < runs; ++run)); do
       sync
       if ! /usr/bin/time -o "$data/.time" -f '%M' "$bench" save "$a" "$b" "$log" "$save_encoding" >"$data/.stages" 2>/dev/null; then
-        echo "$mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
+        echo "$save_mb $shape: the log was not saved: $(tail -1 "$data/.stages")"
         break
       fi
       rss=$(tail -1 "$data/.time")
@@ -239,7 +247,7 @@ for mb in "${sizes[@]}"; do
       cat_ratios+=("$(awk -v c="$t_cat" '$1 == "save" { print $2 / c }' "$data/.stages")")
     done
     [ ${#ratios[@]} -eq "$runs" ] || continue
-    printf '%-5s %-10s %8.0f %7.3f %7.3f  %-18s %-18s %7.1f\n' "$mb" "$shape" \
+    printf '%-5s %-15s %8.0f %7.3f %7.3f  %-18s %-18s %7.1f\n' "$save_mb" "$shape" \
       "$(stat -c %s "$log" | awk '{ print $1 / 1048576 }')" \
       "$(printf '%s\n' "${cp_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
       "$(printf '%s\n' "${cat_times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \

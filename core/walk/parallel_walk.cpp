@@ -33,12 +33,15 @@ std::size_t AfterWholeLines(std::string_view bytes) {
 }
 
 bool DifferOften(std::string_view window_a, std::string_view window_b) {
-  // Often: eight lines that differ within the first 16 KiB of File A's. Line
+  // Often: 64 lines that differ within the first 16 KiB of File A's, about
+  // a third of them. Cutting both windows costs about as much as walking
+  // lines that mostly agree: with 5% of lines differing, parts handed out
+  // took half as much processor time again and more wall time. Line
   // ends of other kinds count only where the walk passes them one line at a
   // time; where it passes the lines after them many at once, they are walked
   // here as fast as equal lines, and handing them out was slower
   // (docs/performance.md).
-  constexpr int kDifferingLines = 8;
+  constexpr int kDifferingLines = 64;
   constexpr std::size_t kWithin = 16u << 10;
   const bool line_ends_count = !FindsLinesSameButForLineEnds();
   auto line_end_at = [](std::string_view bytes, std::size_t at) {

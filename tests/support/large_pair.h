@@ -1,5 +1,6 @@
 // A pair a few blocks long whose lines differ in content but not in length
-// (every seventh one), so that both long stages read it whole.
+// (every other one, so that the walk hands its windows to workers), so
+// that both long stages read it whole.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ struct LargePair {
     for (int n = 0; n < 40000; ++n) {
       const std::string number = std::to_string(n);
       a += number + rest.substr(number.size()) + "\r\n";
-      b += (n % 7 == 3 ? std::string(number.size(), '#') : number) + rest.substr(number.size()) +
+      b += (n % 2 == 1 ? std::string(number.size(), '#') : number) + rest.substr(number.size()) +
            "\r\n";
     }
   }

@@ -54,11 +54,8 @@ TEST(ProgramFont, FileDialogsAreSetInTheScreensFace) {
     ExpectScreensFace(dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")), "label");
     dialog->reject();
   });
-  QtFileDialogs().Run({FileDialogRequest::Kind::Open,
-                       {},
-                       0,
-                       {},
-                       QString::fromStdString(folder.path().string())});
+  QtFileDialogs().Run(
+      {FileDialogRequest::Kind::Open, {}, 0, {}, QString::fromStdString(folder.path().string())});
 }
 
 }  // namespace

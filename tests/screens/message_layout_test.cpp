@@ -22,21 +22,29 @@ namespace {
 
 // A file and the cause of its trouble, as ShowTrouble puts them.
 std::string About(std::string_view message, std::string_view cause) {
-  return std::string(message) + "\r\n/home/operator/データ/2024年度/調査票A.dat: " +
-         std::string(cause);
+  return std::string(message) +
+         "\r\n/home/operator/データ/2024年度/調査票A.dat: " + std::string(cause);
 }
 
 std::vector<std::string> ProgramMessages() {
   using namespace texts;
   std::vector<std::string> messages;
-  for (std::string_view text :
-       {kEnterFileNames, kSameFile, kMarkedCopyAsInput, kBadCaseLines, kFileNotFound,
-        kLineCountsDiffer, kAskSaveLineList, kNameNotExact, kFileANotShiftJis, kFileBNotShiftJis,
-        kMarkedCopyBusy, kReadFailed, kFileChanged, kMarkedCopyWriteFailed, kTemporaryFileFailed,
-        kConversionsUnavailable, kOutOfMemoryMessage, kColumnsMatch, kColumnsDiffer, kAskSaveLog,
-        kLogSaveFailed, kLogOverRunFile, kAskContinue, kDecisionsUnreadable, kChangedSinceReview,
-        kReconciledOverRunFile, kLogOverDecisions, kReconciledFailed, kReviewOwnNotCp932,
-        kDecisionsSaveFailed, kTooManyFiles, kNameNotUtf8}) {
+  for (std::string_view text : {kEnterFileNames,      kSameFile,
+                                kMarkedCopyAsInput,   kBadCaseLines,
+                                kFileNotFound,        kLineCountsDiffer,
+                                kAskSaveLineList,     kNameNotExact,
+                                kFileANotShiftJis,    kFileBNotShiftJis,
+                                kMarkedCopyBusy,      kReadFailed,
+                                kFileChanged,         kMarkedCopyWriteFailed,
+                                kTemporaryFileFailed, kConversionsUnavailable,
+                                kOutOfMemoryMessage,  kColumnsMatch,
+                                kColumnsDiffer,       kAskSaveLog,
+                                kLogSaveFailed,       kLogOverRunFile,
+                                kAskContinue,         kDecisionsUnreadable,
+                                kChangedSinceReview,  kReconciledOverRunFile,
+                                kLogOverDecisions,    kReconciledFailed,
+                                kReviewOwnNotCp932,   kDecisionsSaveFailed,
+                                kTooManyFiles,        kNameNotUtf8}) {
     messages.emplace_back(text);
   }
   messages.push_back(About(kLogSaveFailed, kReadOnlyFileSystem));

@@ -39,24 +39,24 @@ void MakeRoomForTitle(QMessageBox& box, const QString& title) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// The widest Qt makes a message box on a screen `screen_width` wide.
-int WidestBox(int screen_width) {
-  return screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
-}
-
-// Qt makes a box as wide as its text only up to a width of its own, half a
-// screen, narrow on a small or scaled one, and beyond it wraps the text
-// between any two characters. Instead the text is broken at its clauses to
-// fit the widest box, and the box kept as wide as its widest line.
+// Qt makes a box as wide as its text up to half a screen, at most 500
+// pixels, and beyond it wraps the text at that width between any two
+// characters. Instead a line wider than that is broken where its sentences
+// end, and one that is then still too wide for the widest box Qt makes
+// where its clauses end; the box is kept as wide as its widest line.
 void FitTextWithoutSplittingWords(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (!grid || !label) return;
   // The margins, the icon and the gap beside it; the text does not wrap yet.
   const int beside_text = grid->totalMinimumSize().width() - label->minimumSizeHint().width();
-  const int room = WidestBox(box.screen()->availableGeometry().width()) - beside_text;
+  const int screen_width = box.screen()->availableGeometry().width();
+  const int comfortable = std::min(screen_width / 2, 500) - beside_text;
+  const int widest_box = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+  const int room = widest_box - beside_text;
   const QFontMetricsF metrics(label->font());
-  const QString text = BrokenAtClauses(box.text(), metrics, room);
+  const QString text = BrokenAfter(BrokenAfter(box.text(), kSentenceEnds, metrics, comfortable),
+                                   kClauseEnds, metrics, room);
   box.setText(text);
   qreal widest = 0;
   for (const QString& line : text.split(u'\n')) {

@@ -109,29 +109,30 @@ TEST(MessageLayout, EveryMessageBreaksOnlyWhereASentenceOrClauseEnds) {
   }
 }
 
-TEST(BrokenAtClauses, FillsEachLineClauseByClause) {
+TEST(BrokenAfter, FillsEachLinePieceByPiece) {
   const QFontMetricsF metrics(ScreenFont(9));
-  const auto width_of = [&](const char* text) {
-    return metrics.horizontalAdvance(QString::fromUtf8(text));
-  };
   const struct {
     const char* text;
+    QStringView ends;
     const char* widest_line;  // as wide as the lines may be
     const char* expected;
   } cases[] = {
-      {"訂正してから、もう一度実行してください。", "訂正してから、もう一度実行してください。",
-       "訂正してから、もう一度実行してください。"},
-      {"訂正してから、もう一度実行してください。", "訂正してから、もう一度実行",
+      {"訂正してから、もう一度実行してください。", kClauseEnds,
+       "訂正してから、もう一度実行してください。", "訂正してから、もう一度実行してください。"},
+      {"訂正してから、もう一度実行してください。", kClauseEnds, "訂正してから、もう一度実行",
        "訂正してから、\nもう一度実行してください。"},
-      {"行がありました。訂正してから、もう一度。", "行がありました。訂正してから、",
+      {"行がありました。訂正してから、もう一度。", kClauseEnds, "行がありました。訂正してから、",
        "行がありました。訂正してから、\nもう一度。"},
-      {"一。二。\n三。四。", "一。二", "一。\n二。\n三。\n四。"},
-      {"--log には判定ファイルを", "--log には", "--log \nには判定ファイルを"},
-      {"区切りのない長い長い文", "区切り", "区切りのない長い長い文"},
-      {"長い長い長い文。短い。", "長い", "長い長い長い文。\n短い。"},
+      {"行がありました。訂正してから、もう一度。", kSentenceEnds, "行がありました。訂正してから、",
+       "行がありました。\n訂正してから、もう一度。"},
+      {"一。二。\n三。四。", kClauseEnds, "一。二", "一。\n二。\n三。\n四。"},
+      {"--log には判定ファイルを", kClauseEnds, "--log には", "--log \nには判定ファイルを"},
+      {"区切りのない長い長い文", kClauseEnds, "区切り", "区切りのない長い長い文"},
+      {"長い長い長い文。短い。", kClauseEnds, "長い", "長い長い長い文。\n短い。"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(BrokenAtClauses(QString::fromUtf8(c.text), metrics, width_of(c.widest_line)),
+    const qreal width = metrics.horizontalAdvance(QString::fromUtf8(c.widest_line));
+    EXPECT_EQ(BrokenAfter(QString::fromUtf8(c.text), c.ends, metrics, width),
               QString::fromUtf8(c.expected))
         << c.text << " within " << c.widest_line;
   }

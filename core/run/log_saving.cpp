@@ -36,7 +36,7 @@ void WriteLog(Comparison& run, const LogWriter& write, int number, const std::st
   run.files.CloseFile(number);
 }
 
-// Says why the log was not saved, before the dialog is asked again.
+// Says why the log was not saved; the dialog, still open or asked again, follows.
 void NotSaved(Comparison& run, const Trouble& trouble, bool busy_at_dialog) {
   run.files.CloseAll();  // discards an unfinished file; the target is untouched
   run.state.LogSaveFailed = true;

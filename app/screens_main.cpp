@@ -12,6 +12,7 @@
 #include "core/text/texts.h"
 #include "screens/forms/program.h"
 #include "screens/platform/app_icon.h"
+#include "screens/platform/gothic_font.h"
 #include "screens/platform/program_end.h"
 #include "screens/platform/qt_file_dialogs.h"
 #include "screens/platform/qt_japanese.h"
@@ -45,6 +46,7 @@ int ShowRefusal(int argc, char** argv, const std::string& refusal) {
   QApplication app(argc, argv);
   qInstallMessageHandler(qt_handler);
   verify::SpeakJapanese(app);
+  verify::UseGothicEverywhere();
   verify::QtMessageBoxes messages;
   messages.Run({verify::FromUtf8(refusal), verify::MessageStyle::Warning,
                 verify::FromUtf8(verify::texts::kProgramName)});
@@ -59,6 +61,7 @@ int RunScreens(int argc, char** argv, const std::vector<std::string>& files) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(verify::AppIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral(VERIFIER_DESKTOP_ID));
+  verify::UseGothicEverywhere();
 
   if (!verify::SpeakJapanese(app)) {
     Print(stderr, verify::FromUtf8(verify::texts::kNoQtTranslation) + u'\n');

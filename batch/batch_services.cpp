@@ -37,7 +37,7 @@ int ExitStatusOf(const CompareState& state) {
   return 2;
 }
 
-bool BatchDialog::ShowSave() {
+bool BatchDialog::ShowSave(const RefusedName&) {
   if (!log_path_ || used_) return false;
   used_ = true;
   FileName = *log_path_;

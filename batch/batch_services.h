@@ -28,7 +28,9 @@ class BatchDialog final : public CommonDialog {
       : log_path_(std::move(log_path)), encoding_(encoding) {}
 
   bool ShowOpen() override { return false; }
-  bool ShowSave() override;
+  // Confirms --log, which the batch checked before any stage and the caller
+  // checks again, without asking `refused` first.
+  bool ShowSave(const RefusedName& refused) override;
 
  private:
   std::optional<std::string> log_path_;

@@ -2,11 +2,14 @@
 # Takes a screenshot of every screen of a whole run under Xvfb with openbox:
 # the real program, driven by xdotool, stopped by gdb where a check starts
 # reading so that the progress screens are caught as drawn at that moment.
-# Usage: scripts/screenshots.sh [output folder] [build folder]
+# Usage: scripts/screenshots.sh [output folder] [build folder] [scale] [screen]
+# SCALE is QT_SCALE_FACTOR (1: 96 DPI); SCREEN the display's size in pixels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-screenshots}")
 build=$(realpath "${2:-build}")
+scale=${3:-1}
+screen=${4:-1024x768}
 # The screens' program itself, so that gdb stops in it rather than in the
 # entry that hands over to it.
 program="$build/libexec/double-entry-verifier/double-entry-verifier-screens"
@@ -24,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+Xvfb "$display" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp &
 x_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -53,7 +56,8 @@ commands
 end
 run
 GDB
-(cd "$work" && exec gdb -q -batch -x "$work/gdb.cmd" --args "$program" >"$work/gdb.log" 2>&1) &
+(cd "$work" && QT_SCALE_FACTOR=$scale exec gdb -q -batch -x "$work/gdb.cmd" --args "$program" \
+  >"$work/gdb.log" 2>&1) &
 app_pid=$!
 sleep 3
 
@@ -78,7 +82,16 @@ key Return                              # cmdOK2: the data comparison
 shot 5-frmEnd
 key Return                              # cmdYes: the save dialog
 shot 6-save-dialog
+save_as() { key ctrl+a; xdotool type --delay 20 "$1"; key Return; }
+save_as "$work/a.txt"                   # refused before the question to replace it
+shot 6a-log-over-file-a
 key Return
+shot 6b-save-dialog-kept
+save_as /nonexistent/log.txt            # cannot be written
+shot 6c-log-not-saved
+key Return
+shot 6d-save-dialog-again
+save_as log.txt
 shot 7-frmEnd3
 key Return                              # cmdEnd ends the program
 sleep 1

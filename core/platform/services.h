@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ enum class MessageStyle : int { Question = 33, Warning = 48, Information = 64 };
 // The button that closed a message box.
 enum class Answer : int { OK = 1, Cancel = 2 };
 
+// Asked by a save dialog of a name the operator confirms, before any question
+// of the dialog's own (whether to replace the file): true when the name is
+// refused, the operator having been told why. The dialog then stays open with
+// the name as the operator gave it.
+using RefusedName = std::function<bool(const std::string& path)>;
+
 // The open and save file dialogs, `cd1`. It keeps its settings from one use
 // to the next for the whole run.
 class CommonDialog {
@@ -33,7 +40,7 @@ class CommonDialog {
   // Each returns true when the operator confirmed a name, false when the
   // dialog was cancelled or closed.
   virtual bool ShowOpen() = 0;
-  virtual bool ShowSave() = 0;
+  virtual bool ShowSave(const RefusedName& refused) = 0;
 };
 
 // A message that the run cannot go on as asked, and why.

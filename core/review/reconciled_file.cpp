@@ -12,11 +12,14 @@
 
 namespace verify {
 
+bool NamesFileOfTheRun(Io& io, const std::string& out, const std::string& file_a,
+                       const std::string& file_b) {
+  return NamesRunFile(io, out, file_a, file_b) || NamesSameFile(io, out, DecisionsPathFor(file_a));
+}
+
 LineNumber WriteReconciledFile(Io& io, const std::string& file_a, const std::string& file_b,
                                const Decisions& decisions, const std::string& out) {
-  if (NamesRunFile(io, out, file_a, file_b) || NamesSameFile(io, out, DecisionsPathFor(file_a))) {
-    throw OutputIsRunFile(out);
-  }
+  if (NamesFileOfTheRun(io, out, file_a, file_b)) throw OutputIsRunFile(out);
   InputFile a(io, file_a, FileRole::FileA);
   InputFile b(io, file_b, FileRole::FileB);
   ExpectDecisionsFor(decisions, ReviewedFileOf(file_a, a.opened()),

@@ -37,6 +37,11 @@ class OutputIsRunFile : public std::runtime_error {
   std::string path_;
 };
 
+// Whether `out` names File A, File B, the marked copy or the decisions kept
+// beside File A, which a reconciled file never replaces.
+bool NamesFileOfTheRun(Io& io, const std::string& out, const std::string& file_a,
+                       const std::string& file_b);
+
 // Writes the reconciled file of `file_a` and `file_b` to `out`, made beside
 // it and named only once complete, no more readable than File A; an earlier
 // file at `out` stays whole on every failure. Every line end is File A's.

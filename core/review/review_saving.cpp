@@ -44,12 +44,18 @@ bool SaveReconciledAs(Comparison& run, const Review& review) {
     }
   }
   CommonDialog& dialog = ui.cd1();
-  const std::string proposed = ReconciledNameFor(review.pair().file_a);
-  dialog.FileName = proposed;
+  dialog.FileName = ReconciledNameFor(review.pair().file_a);
   dialog.Filter.clear();
   const std::string folder = FolderOf(review.pair().file_a);
   dialog.InitDir = folder.empty() ? std::string("./") : folder;
-  while (dialog.ShowSave()) {
+  const RefusedName refused = [&](const std::string& name) {
+    if (!NamesFileOfTheRun(run.files.io(), name, review.pair().file_a, review.pair().file_b)) {
+      return false;
+    }
+    ui.ShowTrouble({texts::kReconciledOverRunFile, texts::kSaveReconciledTitle, name});
+    return true;
+  };
+  while (dialog.ShowSave(refused)) {
     Trouble trouble;
     try {
       ui.SetBusy(true);
@@ -71,7 +77,6 @@ bool SaveReconciledAs(Comparison& run, const Review& review) {
     ui.ShowTrouble(trouble);
     // Another name cannot mend a pair that changed since.
     if (trouble.message == texts::kChangedSinceReview) return false;
-    dialog.FileName = proposed;
   }
   return false;
 }

@@ -36,7 +36,7 @@ void WriteLog(Comparison& run, const LogWriter& write, int number, const std::st
   run.files.CloseFile(number);
 }
 
-// Says why the log was not saved, before the dialog is asked again.
+// Says why the log was not saved; the dialog, still open or asked again, follows.
 void NotSaved(Comparison& run, const Trouble& trouble, bool busy_at_dialog) {
   run.files.CloseAll();  // discards an unfinished file; the target is untouched
   run.state.LogSaveFailed = true;
@@ -55,22 +55,22 @@ bool SaveLogAs(Comparison& run, LogWriter write, int number, bool busy_at_dialog
   // Beside File A, where the marked copy is too.
   std::string folder = FolderOf(run.state.FileAPath);
   dialog.InitDir = folder.empty() ? std::string("./") : std::move(folder);
-  const std::string proposed_name = dialog.FileName;
-  while (dialog.ShowSave()) {
-    if (NamesRunFile(run.files.io(), dialog.FileName, run.state.FileAPath, run.state.FileBPath)) {
-      // The log would destroy an input or the result it speaks of.
-      NotSaved(run, {texts::kLogOverRunFile, texts::kSaveLogTitle, dialog.FileName},
-               busy_at_dialog);
-      dialog.FileName = proposed_name;
-      continue;
+  const RefusedName refused = [&](const std::string& name) {
+    // The log would destroy an input, the result it speaks of or a review's decisions.
+    const bool run_file =
+        NamesRunFile(run.files.io(), name, run.state.FileAPath, run.state.FileBPath);
+    if (!run_file && !NamesSameFile(run.files.io(), name, DecisionsPathFor(run.state.FileAPath))) {
+      return false;
     }
-    if (NamesSameFile(run.files.io(), dialog.FileName, DecisionsPathFor(run.state.FileAPath))) {
-      // The log would destroy a review's decisions.
-      NotSaved(run, {texts::kLogOverDecisions, texts::kSaveLogTitle, dialog.FileName},
-               busy_at_dialog);
-      dialog.FileName = proposed_name;
-      continue;
-    }
+    NotSaved(
+        run,
+        {run_file ? texts::kLogOverRunFile : texts::kLogOverDecisions, texts::kSaveLogTitle, name},
+        busy_at_dialog);
+    return true;
+  };
+  while (dialog.ShowSave(refused)) {
+    // Asked again whatever the dialog asked: only this keeps the inputs whole.
+    if (refused(dialog.FileName)) continue;
     const LogEncoding encoding =
         dialog.FilterIndex == texts::kLogFilterUtf8 ? LogEncoding::Utf8 : LogEncoding::ShiftJis;
     ui.SetBusy(true);

@@ -16,6 +16,7 @@ class FileLoadScreen final : public ScreenFrame {
 
   // Puts the names given at start into the File A and File B entries.
   void Fill(const QString& file_a, const QString& file_b);
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
 
  protected:
   // Files dragged from a file manager: onto an entry, or two onto the screen.

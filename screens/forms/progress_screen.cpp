@@ -51,7 +51,6 @@ const ProgressLayout kWork2{.name = "frmWork2",
 
 void ShowProgressText(QLineEdit& box, const QColor& text_colour) {
   box.setText(FromUtf8(texts::kWorking));
-  box.setReadOnly(true);
   box.setFrame(false);
   box.setFont(ScreenFont(11.25));
   QPalette palette = box.palette();
@@ -68,7 +67,7 @@ ProgressScreen::ProgressScreen(Comparison& run, Screen screen)
 
 ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
     : ScreenFrame(run, layout.name, layout.caption, layout.client) {
-  QLineEdit* text = AddTextBox(layout.text_name, layout.text);
+  QLineEdit* text = AddReadOnlyTextBox(layout.text_name, layout.text);
   ShowProgressText(*text, layout.text_colour);
   bar_ = new QProgressBar(this);
   bar_->setRange(0, kBarSteps);

@@ -1,5 +1,4 @@
-// The fonts of the screens: the Gothic face asked for by name, with the
-// Japanese Gothic faces of the system behind it.
+// The fonts of the screens, all in the program's Gothic face.
 #pragma once
 
 #include <QFont>

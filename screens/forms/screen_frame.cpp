@@ -8,9 +8,11 @@
 #include <limits>
 
 #include "screens/forms/center_form.h"
+#include "screens/forms/screen_accessible.h"
 #include "screens/forms/screen_fonts.h"
 #include "screens/platform/app_icon.h"
 #include "screens/platform/qt_text.h"
+#include "screens/platform/read_only_text_accessible.h"
 
 namespace verify {
 
@@ -20,6 +22,8 @@ ScreenFrame::ScreenFrame(Comparison& run, const char* name, std::string_view cap
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       run_(run),
       scale_(screen()) {
+  InstallScreenAccessible();
+  InstallReadOnlyTextAccessible();
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(FromUtf8(caption));
   setWindowIcon(AppIcon());
@@ -60,6 +64,13 @@ QPushButton* ScreenFrame::AddButton(const char* name, std::string_view caption,
 QLineEdit* ScreenFrame::AddTextBox(const char* name, const TwipsRect& rect) {
   auto* box = new QLineEdit(this);
   box->setMaxLength(std::numeric_limits<int>::max());
+  Place(*box, name, rect);
+  return box;
+}
+
+QLineEdit* ScreenFrame::AddReadOnlyTextBox(const char* name, const TwipsRect& rect) {
+  auto* box = new QLineEdit(this);
+  box->setReadOnly(true);
   Place(*box, name, rect);
   return box;
 }

@@ -3,6 +3,7 @@
 // the screen font, and controls placed by their twips.
 #pragma once
 
+#include <QAccessible>
 #include <QMargins>
 #include <QWidget>
 #include <initializer_list>
@@ -26,11 +27,17 @@ class ScreenFrame : public QWidget {
   // Called when the screen has been shown for the first time since it was
   // loaded: it is centred again if its frame turned out other than assumed.
   void FirstShown();
+  // What assistive tools take the screen for: a dialog, a step that puts one
+  // question or shows one stage. The first screen is the program's window.
+  virtual QAccessible::Role AccessibleRole() const { return QAccessible::Dialog; }
 
  protected:
   QLabel* AddLabel(const char* name, std::string_view text, const TwipsRect& rect, qreal points);
   QPushButton* AddButton(const char* name, std::string_view caption, const TwipsRect& rect);
   QLineEdit* AddTextBox(const char* name, const TwipsRect& rect);
+  // Read-only from the start: Qt keeps the first account of a box that it
+  // gives assistive tools, asked for as soon as any text is set.
+  QLineEdit* AddReadOnlyTextBox(const char* name, const TwipsRect& rect);
   void Place(QWidget& control, const char* name, const TwipsRect& rect);
 
   // The Tab order; the first control has the focus when the screen is first shown.

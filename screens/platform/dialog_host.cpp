@@ -7,9 +7,12 @@
 
 namespace verify {
 
-bool DialogHost::Show(FileDialogRequest::Kind kind) {
+bool DialogHost::Show(FileDialogRequest::Kind kind, const RefusedName& refused) {
   FileDialogRequest request{kind, NameFilters(Filter), std::max(FilterIndex, 1) - 1,
                             FromUtf8(FileName), FromUtf8(InitDir)};
+  if (refused) {
+    request.refused = [&refused](const QString& path) { return refused(ToUtf8(path)); };
+  }
   const FileDialogResult result = dialogs_.Run(request);
   if (!result.confirmed) return false;
   FileName = ToUtf8(result.path);

@@ -12,13 +12,15 @@ class DialogHost final : public CommonDialog {
  public:
   explicit DialogHost(FileDialogRunner& dialogs) : dialogs_(dialogs) {}
 
-  bool ShowOpen() override { return Show(FileDialogRequest::Kind::Open); }
-  bool ShowSave() override { return Show(FileDialogRequest::Kind::Save); }
+  bool ShowOpen() override { return Show(FileDialogRequest::Kind::Open, {}); }
+  bool ShowSave(const RefusedName& refused) override {
+    return Show(FileDialogRequest::Kind::Save, refused);
+  }
 
  private:
   // A confirmed dialog leaves the full path in FileName and the type chosen
   // last in FilterIndex; a cancelled one changes nothing.
-  bool Show(FileDialogRequest::Kind kind);
+  bool Show(FileDialogRequest::Kind kind, const RefusedName& refused);
 
   FileDialogRunner& dialogs_;
 };

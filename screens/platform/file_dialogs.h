@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace verify {
 
@@ -14,6 +15,9 @@ struct FileDialogRequest {
   int selected_filter;       // index into name_filters
   QString file_name;         // the proposed name, may be empty
   QString folder;            // where to start; empty: the folder used last
+  // Of a save dialog: asked of a name confirmed, before the dialog asks
+  // whether to replace the file; true keeps the dialog open with the name.
+  std::function<bool(const QString& path)> refused;
 };
 
 struct FileDialogResult {

@@ -4,8 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTreeView>
+#include <functional>
 
 #include "core/text/texts.h"
 #include "screens/platform/exact_names.h"
@@ -35,6 +38,48 @@ void FitColumns(QFileDialog& dialog) {
   }
 }
 
+// Qt's dialog, refusing while it is open a name that it cannot hold exactly
+// or that its caller refuses, before it asks whether to replace the file.
+class CheckedFileDialog final : public QFileDialog {
+ public:
+  explicit CheckedFileDialog(std::function<bool(const QString&)> refused)
+      : refused_(std::move(refused)) {}
+
+  void accept() override {
+    // An Enter pressed again while a refusal is shown is not taken for another.
+    if (checking_) return;
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+      const QScopedValueRollback<bool> checking(checking_, true);
+      const QString& path = files.constFirst();
+      if (!HoldsNameExactly(path)) {
+        QtMessageBoxes().Run({DisplayText(texts::kNameNotExact), MessageStyle::Warning,
+                              FromUtf8(texts::kFileErrorTitle)});
+        return;
+      }
+      if (refused_ && refused_(path)) return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<bool(const QString&)> refused_;
+  bool checking_ = false;
+};
+
+// Qt shows a name in a folder that is not there (a save that failed for it)
+// as a name relative to another folder, "/missing/log.txt" as
+// "missing/log.txt"; it is shown whole instead.
+void ProposeName(QFileDialog& dialog, const QString& name) {
+  const QFileInfo file(name);
+  auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (box && file.isAbsolute() && !file.absoluteDir().exists()) {
+    box->setText(name);
+  } else {
+    dialog.selectFile(name);
+  }
+}
+
 }  // namespace
 
 QString StartFolder(const QString& wanted, const QString& remembered) {
@@ -46,7 +91,7 @@ QString StartFolder(const QString& wanted, const QString& remembered) {
 
 FileDialogResult QtFileDialogs::Run(const FileDialogRequest& request) {
   const bool open = request.kind == FileDialogRequest::Kind::Open;
-  QFileDialog dialog;
+  CheckedFileDialog dialog(request.refused);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setProxyModel(new JapaneseFileColumns(&dialog));
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -57,21 +102,13 @@ FileDialogResult QtFileDialogs::Run(const FileDialogRequest& request) {
     dialog.setNameFilters(request.name_filters);
     dialog.selectNameFilter(request.name_filters.value(request.selected_filter));
   }
-  if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
+  if (!request.file_name.isEmpty()) ProposeName(dialog, request.file_name);
   FitColumns(dialog);
 
   FileDialogResult result;
   result.selected_filter = request.selected_filter;
-  QString path;
-  for (;;) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
-    path = dialog.selectedFiles().constFirst();
-    if (HoldsNameExactly(path)) break;
-    // Back to the dialog, where another file can be chosen.
-    QtMessageBoxes().Run({DisplayText(texts::kNameNotExact), MessageStyle::Warning,
-                          FromUtf8(texts::kFileErrorTitle)});
-  }
-  const QFileInfo chosen(path);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+  const QFileInfo chosen(dialog.selectedFiles().constFirst());
   result.confirmed = true;
   result.path = chosen.absoluteFilePath();
   result.selected_filter = request.name_filters.indexOf(dialog.selectedNameFilter());

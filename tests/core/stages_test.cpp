@@ -380,9 +380,10 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
-// Both logs: a name of an input or the marked copy, however spelt, is
-// refused and the dialog asked again with the proposed name; a log is
-// written only where it destroys nothing.
+// Both logs: a name of an input, the marked copy or the decisions, however
+// spelt, is refused; a log is written only where it destroys nothing. A
+// dialog that asks stays open through every refusal; one that does not is
+// asked again with the operator's name.
 TEST_F(Stages, LogIsNeverSavedOverAnInputTheMarkedCopyOrTheDecisions) {
   struct Row {
     const char* log;
@@ -397,48 +398,55 @@ TEST_F(Stages, LogIsNeverSavedOverAnInputTheMarkedCopyOrTheDecisions) {
                          SaveDiffLog(run);
                        }}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.log);
-    TempFolder files;
-    const std::string a = files.Write("a.txt", "abc\r\n");
-    const std::string b = files.Write("b.txt", "abcd\r\n");
-    const std::string marked = files.Write("cmp_out.txt", "earlier\r\n");
-    const std::string decisions = files.Write("a.txt.decisions.txt", "decided\r\n");
-    std::filesystem::create_directory(files / "sub");
-    std::filesystem::create_hard_link(a, files / "hard.txt");
-    std::filesystem::create_symlink(b, files / "link.txt");
-    const std::vector<std::string> refused = {a,
-                                              b,
-                                              marked,
-                                              files / "./b.txt",
-                                              files / "sub/../a.txt",
-                                              files / "hard.txt",
-                                              files / "link.txt"};
-    Harness run;
-    testing::StoreInputs(run.run, a, b);
-    run.ui.answers = {Answer::OK};  // save the column-count log
-    run.ui.dialog.answers.assign(refused.begin(), refused.end());
-    run.ui.dialog.answers.push_back(decisions);
-    run.ui.dialog.answers.push_back(files / "kept.txt");
-    row.save(run.run);
+    for (const bool dialog_asks : {true, false}) {
+      SCOPED_TRACE(std::string(row.log) + (dialog_asks ? ", the dialog asks" : ""));
+      TempFolder files;
+      const std::string a = files.Write("a.txt", "abc\r\n");
+      const std::string b = files.Write("b.txt", "abcd\r\n");
+      const std::string marked = files.Write("cmp_out.txt", "earlier\r\n");
+      const std::string decisions = files.Write("a.txt.decisions.txt", "decided\r\n");
+      std::filesystem::create_directory(files / "sub");
+      std::filesystem::create_hard_link(a, files / "hard.txt");
+      std::filesystem::create_symlink(b, files / "link.txt");
+      const std::vector<std::string> refused = {a,
+                                                b,
+                                                marked,
+                                                files / "./b.txt",
+                                                files / "sub/../a.txt",
+                                                files / "hard.txt",
+                                                files / "link.txt",
+                                                decisions};
+      Harness run;
+      testing::StoreInputs(run.run, a, b);
+      run.ui.answers = {Answer::OK};  // save the column-count log
+      run.ui.dialog.asks_refusals = dialog_asks;
+      run.ui.dialog.answers.assign(refused.begin(), refused.end());
+      run.ui.dialog.answers.push_back(files / "kept.txt");
+      row.save(run.run);
 
-    std::vector<std::string> dialogs, messages;
-    for (const std::string& call : run.ui.calls) {
-      if (call.starts_with("save dialog ")) dialogs.push_back(call);
+      std::vector<std::string> dialogs;
+      for (const std::string& call : run.ui.calls) {
+        if (call.starts_with("save dialog ")) dialogs.push_back(call);
+      }
+      std::vector<std::string> expected_dialogs = {SaveDialog(row.proposed)};
+      if (!dialog_asks) {
+        for (const std::string& name : refused) expected_dialogs.push_back(SaveDialog(name));
+      }
+      EXPECT_THAT(dialogs, ElementsAreArray(expected_dialogs));
+      EXPECT_THAT(run.ui.Messages(),
+                  ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                                      texts::kLogOverRunFile))
+                      .Times(refused.size() - 1));
+      EXPECT_THAT(run.ui.Messages(),
+                  ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
+                                                      texts::kLogOverDecisions)));
+      EXPECT_EQ(ReadFile(decisions), "decided\r\n");
+      EXPECT_EQ(ReadFile(a), "abc\r\n");
+      EXPECT_EQ(ReadFile(b), "abcd\r\n");
+      EXPECT_THAT(ReadFile(files / "kept.txt"),
+                  ::testing::StartsWith(std::string("File A : ") + a));
+      EXPECT_FALSE(run.run.files.AnyOpen());
     }
-    EXPECT_THAT(dialogs, ElementsAreArray(std::vector<std::string>(refused.size() + 2,
-                                                                   SaveDialog(row.proposed))));
-    EXPECT_THAT(run.ui.Messages(),
-                ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
-                                                    texts::kLogOverRunFile))
-                    .Times(refused.size()));
-    EXPECT_THAT(run.ui.Messages(),
-                ::testing::Contains(RecordedMessage(MessageStyle::Warning, texts::kSaveLogTitle,
-                                                    texts::kLogOverDecisions)));
-    EXPECT_EQ(ReadFile(decisions), "decided\r\n");
-    EXPECT_EQ(ReadFile(a), "abc\r\n");
-    EXPECT_EQ(ReadFile(b), "abcd\r\n");
-    EXPECT_THAT(ReadFile(files / "kept.txt"), ::testing::StartsWith(std::string("File A : ") + a));
-    EXPECT_FALSE(run.run.files.AnyOpen());
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/text/texts.h"
 #include "screens/platform/name_filters.h"
 #include "tests/screens/scripted_platform.h"
@@ -47,7 +50,7 @@ TEST(DialogHost, StartsEmptyAndKeepsItsSettingsAcrossDialogs) {
   // A later save that sets only the name offers the same list.
   cd1.FileName = "log.txt";
   dialogs.ThenCancel();
-  EXPECT_FALSE(cd1.ShowSave());
+  EXPECT_FALSE(cd1.ShowSave({}));
   EXPECT_EQ(cd1.FileName, "log.txt") << "a cancelled dialog leaves the name as it was";
 
   ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -58,6 +61,23 @@ TEST(DialogHost, StartsEmptyAndKeepsItsSettingsAcrossDialogs) {
   EXPECT_EQ(dialogs.shown[1].name_filters, (QStringList{"A (*.a)", "B (*.b)"}));
   EXPECT_EQ(dialogs.shown[1].selected_filter, 0);
   EXPECT_EQ(dialogs.shown[1].file_name, "log.txt");
+}
+
+// The caller's refusal is asked in the open dialog, of the name as bytes.
+TEST(DialogHost, ASaveDialogAsksTheCallerWhetherANameIsRefused) {
+  testing::ScriptedDialogs dialogs;
+  DialogHost cd1(dialogs);
+  cd1.FileName = "log.txt";
+  dialogs.ThenChoose(QString::fromUtf8("/データ/a.dat"));
+  dialogs.ThenChoose(QString::fromUtf8("/データ/log.txt"));
+  std::vector<std::string> asked;
+  EXPECT_TRUE(cd1.ShowSave([&](const std::string& path) {
+    asked.push_back(path);
+    return path.ends_with(".dat");
+  }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"/データ/a.dat", "/データ/log.txt"}));
+  EXPECT_EQ(cd1.FileName, "/データ/log.txt");
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the same dialog throughout";
 }
 
 TEST(DialogHost, FilterIndexBelowOneSelectsTheFirstType) {

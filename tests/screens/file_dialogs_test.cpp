@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/text/texts.h"
 #include "screens/platform/name_filters.h"
@@ -139,60 +141,148 @@ TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
   EXPECT_EQ(utf8.selected_filter, 1);
 }
 
-// A file whose name has a byte that is not UTF-8 is shown with U+FFFD in its
-// place; choosing it would name another file, so the dialog says why and
-// comes back for another choice.
-TEST(FileDialogs, NamesThatAreNotUtf8AreRefusedAndTheDialogComesBack) {
-  TempFolder folder;
-  const std::string not_utf8 = folder.Write("log\xff.txt", "older log");
-  const QString shown = QFile::decodeName(QByteArray::fromStdString(not_utf8));
-  ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
-  const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0,
-                               QStringLiteral("log.txt"), FromUtf8(folder.path().string())};
-  // The operator's doings, one at each turn of the event loop that finds
-  // the window they are meant for.
-  const std::vector<std::function<bool(QWidget*)>> steps = {
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return false;
-        dialog->selectFile(shown);
-        QMetaObject::invokeMethod(dialog, "accept");
-        return true;
-      },
-      [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) return false;
-        EXPECT_EQ(box->text(), DisplayText(texts::kNameNotExact));
-        box->accept();
-        return true;
-      },
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return false;
-        // Typed over the refused name, which stays in the box.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        EXPECT_EQ(name->text(), QFileInfo(shown).fileName());
-        name->setText(QStringLiteral("log.txt"));
-        QMetaObject::invokeMethod(dialog, "accept");
-        return true;
-      },
-  };
-  std::size_t step = 0;
+// The operator's doings, each done at the first turn of the event loop that
+// finds the window it is meant for (it says false until then). Returns the
+// dialog's answer and how many were done.
+using Doing = std::function<bool(QWidget* modal)>;
+std::pair<FileDialogResult, std::size_t> Operate(const FileDialogRequest& request,
+                                                 const std::vector<Doing>& doings) {
+  std::size_t done = 0;
   QTimer operator_;
   QObject::connect(&operator_, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (step < steps.size()) {
-      if (steps[step](modal)) ++step;
+    if (done < doings.size()) {
+      if (doings[done](modal)) ++done;
     } else if (auto* unexpected = qobject_cast<QDialog*>(modal)) {
       unexpected->reject();  // fails the test rather than leaving it waiting
     }
   });
   operator_.start(10);
-  const FileDialogResult result = QtFileDialogs().Run(save);
-  EXPECT_EQ(step, steps.size());
+  const FileDialogResult result = QtFileDialogs().Run(request);
+  return {result, done};
+}
+
+// The file dialog when it is on top. A message box there instead is a
+// question the operator was not to be asked: it fails the test and is
+// answered No.
+QFileDialog* FileDialogOnTop(QWidget* modal) {
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    ADD_FAILURE() << "asked: " << box->text().toStdString();
+    box->reject();
+  }
+  return qobject_cast<QFileDialog*>(modal);
+}
+
+QLineEdit& NameBox(QFileDialog& dialog) {
+  return *dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Types `name` over the name box and presses Save, queued: a refusal is
+// shown from inside the dialog, and the operator's timer does not come
+// round again while its turn is running.
+void Confirm(QFileDialog& dialog, const QString& name) {
+  NameBox(dialog).setText(name);
+  QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+}
+
+FileDialogRequest SaveIn(const TempFolder& folder, const QString& proposed) {
+  return {FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0, proposed,
+          FromUtf8(folder.path().string())};
+}
+
+// A file whose name has a byte that is not UTF-8 is shown with U+FFFD in its
+// place; choosing it would name another file, so the dialog says why and
+// stays for another choice.
+TEST(FileDialogs, NamesThatAreNotUtf8AreRefusedAndTheDialogStays) {
+  TempFolder folder;
+  const std::string not_utf8 = folder.Write("log\xff.txt", "older log");
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(not_utf8));
+  ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+  const auto [result, done] =
+      Operate(SaveIn(folder, QStringLiteral("log.txt")),
+              {
+                  [&](QWidget* modal) {
+                    auto* dialog = qobject_cast<QFileDialog*>(modal);
+                    if (dialog) Confirm(*dialog, QFileInfo(shown).fileName());
+                    return dialog != nullptr;
+                  },
+                  [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    if (!box) return false;
+                    EXPECT_EQ(box->text(), DisplayText(texts::kNameNotExact));
+                    box->accept();
+                    return true;
+                  },
+                  [&](QWidget* modal) {
+                    auto* dialog = qobject_cast<QFileDialog*>(modal);
+                    if (!dialog) return false;
+                    // Typed over the refused name, which stays in the box.
+                    EXPECT_EQ(NameBox(*dialog).text(), QFileInfo(shown).fileName());
+                    Confirm(*dialog, QStringLiteral("log.txt"));
+                    return true;
+                  },
+              });
+  EXPECT_EQ(done, 3u);
   EXPECT_TRUE(result.confirmed);
   EXPECT_EQ(result.path, FromUtf8(folder / "log.txt"));
   EXPECT_EQ(ReadFile(not_utf8), "older log");
+}
+
+// A name its caller refuses (a log aimed at File A) is refused while the
+// dialog is open, before the dialog asks whether to replace the file, and
+// the dialog still holds the operator's name.
+TEST(FileDialogs, ARefusedNameIsRefusedBeforeTheReplaceQuestionAndKept) {
+  TempFolder folder;
+  const std::string a = folder.Write("a.dat", "File A");
+  const QString file_a = FromUtf8(a);
+  FileDialogRequest save = SaveIn(folder, QStringLiteral("log.txt"));
+  std::vector<QString> asked;
+  save.refused = [&](const QString& path) {
+    asked.push_back(path);
+    return path == file_a;
+  };
+  const Doing aim_at_file_a = [&](QWidget* modal) {
+    QFileDialog* dialog = FileDialogOnTop(modal);
+    if (dialog) Confirm(*dialog, file_a);
+    return dialog != nullptr;
+  };
+  const Doing type_another = [&](QWidget* modal) {
+    QFileDialog* dialog = FileDialogOnTop(modal);
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{file_a}) << "the operator's name";
+    Confirm(*dialog, QStringLiteral("log.txt"));
+    return true;
+  };
+  const auto [result, done] = Operate(save, {aim_at_file_a, type_another});
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(asked, (std::vector<QString>{file_a, FromUtf8(folder / "log.txt")}));
+  EXPECT_TRUE(result.confirmed);
+  EXPECT_EQ(result.path, FromUtf8(folder / "log.txt"));
+  EXPECT_EQ(ReadFile(a), "File A");
+}
+
+// A save that failed for a folder that is not there asks again with the name
+// whole, where Qt shows it relative to the folder it starts in
+// ("/nonexistent/log.txt" as "nonexistent/log.txt"), and confirming it gives
+// that very name again.
+TEST(FileDialogs, ANameInAFolderThatIsNotThereComesBackWhole) {
+  TempFolder folder;
+  for (const QString& missing :
+       {FromUtf8(folder / "missing/log.txt"), QStringLiteral("/nonexistent/log.txt")}) {
+    SCOPED_TRACE(missing.toStdString());
+    ASSERT_FALSE(QFileInfo(missing).absoluteDir().exists());
+    const Doing confirm_as_shown = [&](QWidget* modal) {
+      QFileDialog* dialog = FileDialogOnTop(modal);
+      if (!dialog) return false;
+      EXPECT_EQ(NameBox(*dialog).text(), missing);
+      Confirm(*dialog, NameBox(*dialog).text());
+      return true;
+    };
+    const auto [result, done] = Operate(SaveIn(folder, missing), {confirm_as_shown});
+    EXPECT_EQ(done, 1u);
+    EXPECT_TRUE(result.confirmed);
+    EXPECT_EQ(result.path, missing);
+  }
 }
 
 TEST(FileDialogs, SizesAndDatesInJapaneseInColumnsThatFit) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "screens/platform/gothic_font.h"
 #include "screens/platform/qt_japanese.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // As the program does; a missing translation fails the file dialog tests.
   verify::SpeakJapanese(app);
+  verify::UseGothicEverywhere();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -243,6 +243,29 @@ TEST_F(ReviewWindowTest, SavesTheReconciledFileAfterAskingAboutUndecidedLines) {
   EXPECT_EQ(ReadFile(out), "abXd\r\nsame\r\nwxyz\r\n\xed\x40q\r\nk\xed\x40m\r\n");
 }
 
+// A reconciled file aimed at File A is refused while the dialog is open; one
+// that cannot be written is reported and the dialog asked again with the
+// operator's name.
+TEST_F(ReviewWindowTest, TheReconciledFileIsRefusedOverFileAAndAskedAgainWhereItFailed) {
+  Open();
+  const QString missing = FromUtf8(run.folder / "missing/fixed.txt");
+  run.messages.Then(Answer::OK);  // save the undecided lines as File A has them
+  run.dialogs.ThenChoose(FromUtf8(a));
+  run.messages.Then(Answer::OK);  // the refusal
+  run.dialogs.ThenChoose(missing);
+  run.messages.Then(Answer::OK);  // not written
+  run.dialogs.ThenCancel();
+  Find<QPushButton>("cmdSaveReconciled").click();
+
+  ASSERT_GE(run.messages.shown.size(), 2u);
+  const auto last = run.messages.shown.end();
+  EXPECT_EQ(last[-2].prompt, FromUtf8(texts::kReconciledOverRunFile));
+  EXPECT_TRUE(last[-1].prompt.startsWith(FromUtf8(texts::kReconciledFailed)));
+  ASSERT_EQ(run.dialogs.shown.size(), 2u) << "the first dialog stayed open through the refusal";
+  EXPECT_EQ(run.dialogs.shown[1].file_name, missing);
+  EXPECT_EQ(ReadFile(a), kFileA);
+}
+
 TEST_F(ReviewWindowTest, APairChangedSinceTheRunIsRefused) {
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   run.folder.Write("b.txt", kFileA);

@@ -29,18 +29,21 @@ FileDialogResult ScriptedDialogs::Run(const FileDialogRequest& request) {
   shown.push_back(request);
   FileDialogResult result;
   result.selected_filter = request.selected_filter;
-  if (answers_.empty()) {
-    ADD_FAILURE() << "unexpected file dialog";
-    return result;
-  }
-  const Choice choice = answers_.front();
-  answers_.pop_front();
-  if (choice.path) {
+  for (;;) {
+    if (answers_.empty()) {
+      ADD_FAILURE() << "unexpected file dialog";
+      return result;
+    }
+    const Choice choice = answers_.front();
+    answers_.pop_front();
+    if (!choice.path) return result;
+    // The dialog stays open on a refused name: the next answer is given there.
+    if (request.refused && request.refused(*choice.path)) continue;
     result.confirmed = true;
     result.path = *choice.path;
     if (choice.filter >= 0) result.selected_filter = choice.filter;
+    return result;
   }
-  return result;
 }
 
 void RecordingEnd::End() {

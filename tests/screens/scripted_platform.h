@@ -39,7 +39,8 @@ class ScriptedMessages final : public MessageBoxRunner {
 
 class ScriptedDialogs final : public FileDialogRunner {
  public:
-  // The operator confirms `path`, choosing the type `filter` (-1: leaves it).
+  // The operator confirms `path`, choosing the type `filter` (-1: leaves it);
+  // where the request refuses it, the next answer is given in the same dialog.
   void ThenChoose(const QString& path, int filter = -1);
   void ThenCancel();
   FileDialogResult Run(const FileDialogRequest& request) override;

@@ -151,9 +151,10 @@ TEST(WholeRun, BackFromTheQuestionKeepsTheEntriesAndTheSameScreen) {
   EXPECT_FALSE(run.IsVisible(Screen::frmFileLoad));
 }
 
-// The real save dialog's answer naming File A is refused; the dialog comes
-// again beside File A with the proposed name, and the log goes elsewhere.
-TEST(WholeRun, LogOverFileAIsRefusedAndAskedAgain) {
+// A log aimed at File A is refused while the save dialog is open, the
+// pointer off over the message, and the log goes where the operator then
+// names it in the same dialog.
+TEST(WholeRun, LogOverFileAIsRefusedInTheOpenDialog) {
   ScreenRun run;
   const std::string a = run.folder.Write("a.txt", "abc\r\n");
   const std::string b = run.folder.Write("b.txt", "abd\r\n");
@@ -171,9 +172,9 @@ TEST(WholeRun, LogOverFileAIsRefusedAndAskedAgain) {
   EXPECT_EQ(run.messages.shown[1].style, MessageStyle::Warning);
   EXPECT_EQ(run.messages.shown[1].title, FromUtf8(texts::kSaveLogTitle));
   EXPECT_FALSE(run.messages.shown[1].busy);
-  ASSERT_EQ(run.dialogs.shown.size(), 2u);
-  EXPECT_EQ(run.dialogs.shown[1].file_name, "log.txt");
-  EXPECT_EQ(run.dialogs.shown[1].folder, FromUtf8(run.folder / ""));
+  ASSERT_EQ(run.dialogs.shown.size(), 1u);
+  EXPECT_EQ(run.dialogs.shown[0].file_name, "log.txt");
+  EXPECT_EQ(run.dialogs.shown[0].folder, FromUtf8(run.folder / ""));
   EXPECT_EQ(ReadFile(a), "abc\r\n");
   EXPECT_EQ(ReadFile(run.folder / "log.txt").substr(0, 9), "File A : ");
   EXPECT_TRUE(run.IsVisible(Screen::frmEnd3));

@@ -36,14 +36,18 @@ std::string RecordedTrouble(std::string_view title, std::string_view message, st
       std::string(message) + "\r\n" + std::string(file) + ": " + std::string(cause));
 }
 
-bool FakeDialog::Answer(const std::string& kind) {
+bool FakeDialog::Answer(const std::string& kind, const RefusedName& refused) {
   calls_.push_back(kind + " dialog " + FileName + (Filter.empty() ? "" : " [" + Filter + "]"));
-  if (answers.empty()) throw std::logic_error("no scripted answer for the " + kind + " dialog");
-  std::optional<std::string> answer = answers.front();
-  answers.pop_front();
-  if (answer) FileName = *answer;
-  if (answer && chosen_type) FilterIndex = *chosen_type;
-  return answer.has_value();
+  for (;;) {
+    if (answers.empty()) throw std::logic_error("no scripted answer for the " + kind + " dialog");
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    if (!answer) return false;
+    if (refused && refused(*answer)) continue;
+    FileName = *answer;
+    if (chosen_type) FilterIndex = *chosen_type;
+    return true;
+  }
 }
 
 verify::Answer FakeServices::ShowMessage(std::string_view prompt, MessageStyle style,

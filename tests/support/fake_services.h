@@ -22,12 +22,17 @@ class FakeDialog final : public CommonDialog {
   std::deque<std::optional<std::string>> answers;
   // Where set, the file type that a confirmed answer chooses.
   std::optional<int> chosen_type;
+  // As the screens' dialogs, a save dialog asks whether a name is refused and
+  // then stays open for the next answer; false: it leaves that to its caller.
+  bool asks_refusals = true;
 
-  bool ShowOpen() override { return Answer("open"); }
-  bool ShowSave() override { return Answer("save"); }
+  bool ShowOpen() override { return Answer("open", {}); }
+  bool ShowSave(const RefusedName& refused) override {
+    return Answer("save", asks_refusals ? refused : RefusedName());
+  }
 
  private:
-  bool Answer(const std::string& kind);
+  bool Answer(const std::string& kind, const RefusedName& refused);
   std::vector<std::string>& calls_;
 };
 

@@ -21,8 +21,9 @@ class QuietDialog final : public CommonDialog {
     ++shown;
     return false;
   }
-  // Confirms `save_as` once, in the type `save_type`, when it is set.
-  bool ShowSave() override {
+  // Confirms `save_as` once, in the type `save_type`, when it is set; it
+  // leaves refusing names to its caller.
+  bool ShowSave(const RefusedName&) override {
     ++shown;
     if (save_as.empty()) return false;
     FileName = std::move(save_as);

@@ -22,6 +22,7 @@ using testing::ReadFile;
 using testing::RecordedMessage;
 using testing::RecordedTrouble;
 using testing::TempFolder;
+using testing::WithoutProgress;
 
 std::string Lines(int count, std::string_view line_end = "\r\n") {
   std::string text;
@@ -160,7 +161,7 @@ TEST_F(InputCheck, UnequalLineCountsWarnOfferTheListAndEnd) {
     fresh.ui.answers = {row.answer};
     fresh.ui.dialog.answers = {row.chosen};
     EXPECT_THROW(CheckInput(fresh.run, a, b, "4"), ProgramEnded) << row.name;
-    EXPECT_EQ(fresh.ui.calls, row.calls) << row.name;
+    EXPECT_EQ(WithoutProgress(fresh.ui.calls), row.calls) << row.name;
     EXPECT_TRUE(fresh.ui.busy) << row.name;
     EXPECT_EQ(fresh.run.state.Outcome, RunOutcome::Differences) << row.name;
     EXPECT_FALSE(fresh.run.files.AnyOpen()) << row.name;

@@ -36,8 +36,8 @@ class FakeServices final : public Services {
   FakeServices() : dialog(calls) {}
 
   // Recorded as "message <style> <title>: <prompt>", "busy on", "busy off",
-  // "pump", "progress <percent>", "load <screen>", "show …", "hide …", "unload …", "open dialog …",
-  // "save dialog …", "end".
+  // "pump", "progress <percent>", "load <screen>", "show …", "hide …", "unload …",
+  // "open dialog …", "save dialog …", "end".
   std::vector<std::string> calls;
   // Answers to boxes with a Cancel button; a box with only OK answers OK.
   std::deque<verify::Answer> answers;
@@ -72,6 +72,10 @@ class FakeServices final : public Services {
 };
 
 std::string NameOf(Screen screen);
+
+// The calls without the progress shown: which shares are shown is the
+// pacing's to decide, by the sizes of the files and the blocks read.
+std::vector<std::string> WithoutProgress(const std::vector<std::string>& calls);
 
 // A message box as FakeServices records it.
 std::string RecordedMessage(MessageStyle style, std::string_view title, std::string_view prompt);

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <cmath>
 
 #include "core/text/texts.h"
 #include "screens/forms/screen_fonts.h"
@@ -83,7 +84,10 @@ ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
 }
 
 void ProgressScreen::ShowProgress(double fraction) {
-  bar_->setValue(static_cast<int>(fraction * kBarSteps));
+  bar_->setValue(static_cast<int>(std::lround(fraction * kBarSteps)));
+  // Drawn now: the stage processes events only now and then, and hides the
+  // screen right after the whole is shown.
+  bar_->repaint();
 }
 
 void ProgressScreen::FrameClosed() { AskToContinue(); }

@@ -77,6 +77,12 @@ inline constexpr std::string_view kLogOverRunFile =
 inline constexpr std::string_view kColumnLogName = "Log.txt";
 inline constexpr std::string_view kAskContinue = "比較を続けますか。";
 inline constexpr std::string_view kConfirmTitle = "確認";
+// After the answer not to go on, by whether a marked copy of an earlier run is there.
+inline constexpr std::string_view kStoppedEarlierKept =
+    "比較を中止しました。以前のcmp_out.txtはそのまま残っています。";
+inline constexpr std::string_view kStoppedNoneWritten =
+    "比較を中止しました。cmp_out.txtは作成されていません。";
+inline constexpr std::string_view kStoppedTitle = "比較の中止";
 
 // Log pieces.
 inline constexpr std::string_view kFileAHeader = "File A : ";

@@ -119,11 +119,37 @@ TEST_F(PacedStages, CancelPressedMidwayGoesOnOrEndsWithNothingHalfWritten) {
       } else {
         EXPECT_TRUE(outcome.ended);
         EXPECT_EQ(h.ui.calls.back(), "end");
+        EXPECT_EQ(h.ui.calls.end()[-2],
+                  RecordedMessage(MessageStyle::Information, texts::kStoppedTitle,
+                                  texts::kStoppedEarlierKept));
         EXPECT_EQ(outcome.marked_copy, "earlier") << "the earlier marked copy is intact";
         EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
       }
     }
   }
+}
+
+// Where no run has left a marked copy, the one being written goes with the
+// run, and the operator is told that there is none.
+TEST(PacedStagesWithoutEarlierCopy, CancelledDataComparisonSaysNoneWasWritten) {
+  const LargePair pair;
+  TempFolder folder;
+  Harness h;
+  testing::StoreInputs(h.run, folder.Write("a.txt", pair.a), folder.Write("b.txt", pair.b));
+  h.ui.tick = std::chrono::milliseconds(60);
+  h.ui.answers = {Answer::Cancel};
+  bool copy_begun = false;
+  h.ui.on_pump = [&] {
+    if (h.run.files.IsOpen(TextFiles::kOutput) && !copy_begun) {
+      copy_begun = true;
+      ConfirmContinue(h.run);
+    }
+  };
+  EXPECT_THROW(CompareData(h.run), ProgramEnded);
+  EXPECT_TRUE(copy_begun);
+  EXPECT_EQ(h.ui.calls.end()[-2], RecordedMessage(MessageStyle::Information, texts::kStoppedTitle,
+                                                  texts::kStoppedNoneWritten));
+  EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt"));
 }
 
 }  // namespace

@@ -171,16 +171,27 @@ TEST_F(Stages, FirstLineAndEmptyLinesAreCounted) {
             Header() + Sjis("1行目の列数が違います。\r\n4行目の列数が違います。\r\n\r\n"));
 }
 
+// Not going on says that the comparison stopped, and of the marked copy
+// what is left of it.
 TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
-  h.ui.answers = {Answer::OK, Answer::Cancel};
-  EXPECT_TRUE(Returns(ConfirmContinue));
-  EXPECT_FALSE(Returns(ConfirmContinue));
-  EXPECT_THAT(
-      h.ui.calls,
-      ElementsAre(
-          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-          "end"));
+  const std::string question =
+      RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue);
+  for (bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "an earlier marked copy" : "none");
+    Harness fresh;
+    TempFolder files;
+    testing::StoreInputs(fresh.run, files.Write("a.txt", "ab\r\n"), files.Write("b.txt", "ab\r\n"));
+    if (earlier) files.Write("cmp_out.txt", "earlier");
+    fresh.ui.answers = {Answer::OK, Answer::Cancel};
+    ConfirmContinue(fresh.run);
+    EXPECT_THROW(ConfirmContinue(fresh.run), ProgramEnded);
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre(question, question,
+                            RecordedMessage(
+                                MessageStyle::Information, texts::kStoppedTitle,
+                                earlier ? texts::kStoppedEarlierKept : texts::kStoppedNoneWritten),
+                            "end"));
+  }
 }
 
 TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {

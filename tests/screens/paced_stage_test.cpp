@@ -140,7 +140,12 @@ TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
         const std::size_t before = run.messages.shown.size();
         run.messages.Then(answer);
         if (answer == Answer::Cancel) {
+          run.messages.Then(Answer::OK);  // the comparison stopped
           run.ExpectEnd([&] { run.Click(stage->before, stage->start); });
+          ASSERT_EQ(run.messages.shown.size(), before + 2);
+          EXPECT_TRUE(IsQuestionToGoOn(run.messages.shown[before]));
+          EXPECT_EQ(run.messages.shown[before + 1].prompt, FromUtf8(texts::kStoppedEarlierKept));
+          EXPECT_EQ(run.messages.shown[before + 1].style, MessageStyle::Information);
           EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), "earlier");
           EXPECT_THAT(run.folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"))
               << "nothing half-written is left";

@@ -58,6 +58,10 @@ void QtServices::ShowProgress(double fraction) {
   }
 }
 
+void QtServices::SetCounting(bool on) {
+  if (!on) DropPendingInput();
+}
+
 std::chrono::steady_clock::time_point QtServices::Now() {
   return clock_ ? clock_() : Services::Now();
 }

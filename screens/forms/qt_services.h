@@ -37,6 +37,9 @@ class QtServices final : public Services {
   void PumpEvents() override;
   // On the progress screen that is visible, if any.
   void ShowProgress(double fraction) override;
+  // What was given to frmFileLoad while the line counts were counted is
+  // dropped once they are.
+  void SetCounting(bool on) override;
   std::chrono::steady_clock::time_point Now() override;
   // The clock that paces the stages; the steady clock unless replaced.
   void UseClock(std::function<std::chrono::steady_clock::time_point()> clock) {

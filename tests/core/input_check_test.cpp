@@ -103,7 +103,7 @@ TEST_F(InputCheck, PassesEqualLineCountsWithEveryFileClosedAndBusyOn) {
   std::string a = folder.Write("a.txt", Lines(3));
   std::string b = folder.Write("b.txt", Lines(2) + "last");  // no final line end
   EXPECT_EQ(Check(a, b, "3"), true);
-  EXPECT_THAT(h.ui.calls, ElementsAre("busy on"));
+  EXPECT_THAT(WithoutProgress(h.ui.calls), ElementsAre("busy on", "counting on", "counting off"));
   EXPECT_FALSE(h.run.files.AnyOpen());
   EXPECT_EQ(h.run.state.CaseLines, 3);
   EXPECT_EQ(h.run.state.FileAPath, a);
@@ -149,12 +149,19 @@ TEST_F(InputCheck, UnequalLineCountsWarnOfferTheListAndEnd) {
     std::vector<std::string> calls;
   };
   const Row rows[] = {
-      {"cancelled", Answer::Cancel, std::nullopt, {"busy on", warning, question, "end"}},
-      {"dialog cancelled", Answer::OK, std::nullopt, {"busy on", warning, question, dialog, "end"}},
+      {"cancelled",
+       Answer::Cancel,
+       std::nullopt,
+       {"busy on", "counting on", "counting off", warning, question, "end"}},
+      {"dialog cancelled",
+       Answer::OK,
+       std::nullopt,
+       {"busy on", "counting on", "counting off", warning, question, dialog, "end"}},
       {"saved",
        Answer::OK,
        folder / "list.txt",
-       {"busy on", warning, question, dialog, "busy on", "busy on", "end"}},
+       {"busy on", "counting on", "counting off", warning, question, dialog, "busy on", "busy on",
+        "end"}},
   };
   for (const Row& row : rows) {
     Harness fresh;
@@ -304,7 +311,8 @@ TEST_F(InputCheck, OneRunAtATimeOnAFolderOfMarkedCopies) {
   EXPECT_EQ(Check(a, folder.Write("c.txt", Lines(3))), std::nullopt);  // the first run ends
   later.ui.calls.clear();
   EXPECT_TRUE(CheckInput(later.run, a, b, ""));
-  EXPECT_THAT(later.ui.calls, ElementsAre("busy on"));
+  EXPECT_THAT(WithoutProgress(later.ui.calls),
+              ElementsAre("busy on", "counting on", "counting off"));
 
   // Refused for its entries, the later run holds nothing.
   EXPECT_FALSE(CheckInput(later.run, a, folder / "none.txt", ""));
@@ -334,7 +342,7 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        "abc\r\n",
        {Answer::OK},
        true,
-       {"busy on", "busy off", kAskA, "busy on"}},
+       {"busy on", "busy off", kAskA, "busy on", "counting on", "counting off"}},
       {"Utf16LeInBCancelled",
        "ab\r\n",
        "\xFF\xFE"
@@ -347,7 +355,8 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        "\xEF\xBB\xBF",
        {Answer::OK, Answer::OK, Answer::Cancel},
        std::nullopt,
-       {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on"}},
+       {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on", "counting on",
+        "counting off"}},
       {"ACancelledBNotAsked",
        "\xFF\xFE",
        "\xFF\xFE",
@@ -355,8 +364,13 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        false,
        {"busy on", "busy off", kAskA}},
       // Code page 932 that starts like a mark, and marks cut short, are not asked about.
-      {"NearMissesPass", "\xEF\xBB\x40\r\n", "\xEF\xBB", {}, true, {"busy on"}},
-      {"SingleBytesPass", "\xFF", "\xFE", {}, true, {"busy on"}},
+      {"NearMissesPass",
+       "\xEF\xBB\x40\r\n",
+       "\xEF\xBB",
+       {},
+       true,
+       {"busy on", "counting on", "counting off"}},
+      {"SingleBytesPass", "\xFF", "\xFE", {}, true, {"busy on", "counting on", "counting off"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -369,7 +383,7 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
     } catch (const ProgramEnded&) {  // the line counts differ
     }
     EXPECT_EQ(passed, row.passes);
-    std::vector<std::string> calls = fresh.ui.calls;
+    std::vector<std::string> calls = WithoutProgress(fresh.ui.calls);
     if (!row.passes.has_value())
       calls.resize(row.calls.size());  // the line counts' warning follows
     EXPECT_EQ(calls, row.calls);

@@ -500,13 +500,14 @@ TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
   ComposeSummary(h.run);
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(WithoutProgress(h.ui.calls),
-              ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
-                          RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
-                                          texts::kColumnsMatch),
-                          "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
-                          "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt"),
-                          "busy on", "busy off"));
+  EXPECT_THAT(
+      WithoutProgress(h.ui.calls),
+      ElementsAre("busy on", "counting on", "counting off", "pump", "hide frmWork1", "busy off",
+                  RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
+                                  texts::kColumnsMatch),
+                  "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
+                  "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt"), "busy on",
+                  "busy off"));
   EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
   EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");

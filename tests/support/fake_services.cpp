@@ -71,6 +71,8 @@ void FakeServices::ShowProgress(double fraction) {
   calls.push_back("progress " + std::to_string(std::lround(fraction * 100)));
 }
 
+void FakeServices::SetCounting(bool on) { calls.push_back(on ? "counting on" : "counting off"); }
+
 void FakeServices::LoadScreen(Screen screen) { calls.push_back("load " + NameOf(screen)); }
 void FakeServices::ShowScreen(Screen screen) { calls.push_back("show " + NameOf(screen)); }
 void FakeServices::HideScreen(Screen screen) { calls.push_back("hide " + NameOf(screen)); }

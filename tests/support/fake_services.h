@@ -36,8 +36,8 @@ class FakeServices final : public Services {
   FakeServices() : dialog(calls) {}
 
   // Recorded as "message <style> <title>: <prompt>", "busy on", "busy off",
-  // "pump", "progress <percent>", "load <screen>", "show …", "hide …", "unload …",
-  // "open dialog …", "save dialog …", "end".
+  // "pump", "progress <percent>", "counting on", "counting off", "load <screen>", "show …",
+  // "hide …", "unload …", "open dialog …", "save dialog …", "end".
   std::vector<std::string> calls;
   // Answers to boxes with a Cancel button; a box with only OK answers OK.
   std::deque<verify::Answer> answers;
@@ -57,6 +57,7 @@ class FakeServices final : public Services {
   void SetBusy(bool on) override;
   void PumpEvents() override;
   void ShowProgress(double fraction) override;
+  void SetCounting(bool on) override;
   std::chrono::steady_clock::time_point Now() override { return clock += tick; }
   void LoadScreen(Screen screen) override;
   void ShowScreen(Screen screen) override;

@@ -12,8 +12,8 @@ namespace verify {
 namespace {
 
 // How long the wait for File B's thread goes between two looks: short
-// against a percent of a large pair's count.
-constexpr std::chrono::milliseconds kWaitBetweenLooks{5};
+// against a percent of a large pair counted from the cache.
+constexpr std::chrono::milliseconds kWaitBetweenLooks{1};
 
 LineNumber CountHere(InputWindow& file, std::uint64_t bytes_before, Pacer& pacer) {
   LineCounter counter(false);

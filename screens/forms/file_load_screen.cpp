@@ -47,7 +47,12 @@ FileLoadScreen::FileLoadScreen(Comparison& run)
 
 void FileLoadScreen::ShowCounting(bool on) {
   counting_ = on;
-  if (on) focus_before_counting_ = focusWidget();
+  if (on) {
+    focus_before_counting_ = focusWidget();
+    // Not handed on to キャンセル by the disabling, so that the key pressed
+    // for Next, pressed again, asks nothing; Tab reaches キャンセル.
+    if (focus_before_counting_) focus_before_counting_->clearFocus();
+  }
   // Disabled, they show that they take nothing; files dropped are refused too.
   for (QPushButton* button : {browse_a_, browse_b_, go_}) button->setEnabled(!on);
   for (QLineEdit* entry : {file_a_, file_b_, case_lines_}) {

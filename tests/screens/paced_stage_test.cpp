@@ -199,10 +199,13 @@ TEST(PacedStage, TheFirstScreenIsFreeAgainOnceTheLineCountsAreDone) {
       }
       EXPECT_TRUE(run.Find<QWidget>(Screen::frmFileLoad, "cmdEnd").isEnabled());
       EXPECT_TRUE(run.Find<QProgressBar>(Screen::frmFileLoad, "barProgress").isVisible());
+      EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "") << "Return pressed again would ask";
       QWidget& frame = run.Visible(Screen::frmFileLoad);
       Post(Gesture::Click, frame, "cmdFileRef_0");
       Post(Gesture::Click, frame, "cmdGo");
       Post(Gesture::ReturnKey, frame, "cmdFileRef_1");
+      QCoreApplication::postEvent(&frame,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
       if (changed) run.folder.Write("b.txt", Pair().b + "more\r\n");
     });
     if (changed) run.messages.Then(Answer::OK);  // the file changed

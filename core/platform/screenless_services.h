@@ -12,6 +12,7 @@ class ScreenlessServices : public Services {
   void SetBusy(bool) override {}
   void PumpEvents() override {}
   void ShowProgress(double) override {}
+  void SetCounting(bool) override {}
   void LoadScreen(Screen) override {}
   void ShowScreen(Screen) override {}
   void HideScreen(Screen) override {}

@@ -75,6 +75,11 @@ class Services {
   virtual void PumpEvents() = 0;
   // The share of the running stage's work done, from 0 to 1.
   virtual void ShowProgress(double fraction) = 0;
+  // The line counts are counted with frmFileLoad in front, which shows
+  // their progress and answers its cancel button and its close meanwhile.
+  // Off again before any outcome is told; what the operator gave the screen
+  // meanwhile and was not answered is dropped then.
+  virtual void SetCounting(bool on) = 0;
   // The clock that paces a stage; a test double may drive it by hand.
   virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
   // Ends the program, the last step of EndRun, which has closed every file;

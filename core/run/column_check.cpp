@@ -68,11 +68,4 @@ void CheckColumnCounts(Comparison& run) {
   EndRun(run);
 }
 
-void ConfirmContinue(Comparison& run) {
-  if (run.services.ShowMessage(texts::kAskContinue, MessageStyle::Question, texts::kConfirmTitle) !=
-      Answer::OK) {
-    EndRun(run);
-  }
-}
-
 }  // namespace verify

@@ -55,8 +55,9 @@ void CheckLineCounts(Comparison& run);
 // The column-count check. Returns on success with frmMSG2 shown; otherwise
 // ends the program.
 void CheckColumnCounts(Comparison& run);
-// The cancel button of a progress screen: asks whether to go on and ends the
-// program unless the answer is OK.
+// The cancel button of a screen whose stage runs: asks whether to go on;
+// unless the answer is OK, ends the run and then the program, having said
+// that the comparison stopped and whether an earlier cmp_out.txt is left.
 void ConfirmContinue(Comparison& run);
 
 // The data comparison: writes the marked copy, counts the differing lines,

@@ -1,16 +1,16 @@
 #include <cerrno>
-#include <future>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <utility>
 
 #include "core/io/output_file.h"
-#include "core/io/spare_cores.h"
 #include "core/run/byte_order_mark.h"
 #include "core/run/case_lines.h"
 #include "core/run/compare_ahead.h"
 #include "core/run/comparison.h"
 #include "core/run/failure_cause.h"
+#include "core/run/line_counts.h"
 #include "core/run/log_saving.h"
 #include "core/run/marked_copy_path.h"
 #include "core/run/recorded_inputs.h"
@@ -18,7 +18,6 @@
 #include "core/run/run_logs.h"
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
-#include "core/walk/line_reader.h"
 
 namespace verify {
 namespace {
@@ -158,48 +157,33 @@ bool CheckInput(Comparison& run, const std::string& file_a, const std::string& f
 
 namespace {
 
-struct LineCounts {
-  LineNumber a = 0, b = 0;
-};
-
+// The counts, made with frmFileLoad showing their progress; it answers no
+// more once they are made, before anything is told of them.
 LineCounts CountLines(Comparison& run) {
-  // File B is counted in a thread of its own meanwhile, so that each file is
-  // read and counted on one core while its blocks are in that core's cache.
-  // Its failure counts only once File A is counted, as when the two are
-  // counted in turn; the future waits for the thread before File B is closed.
-  // Where the check of the encodings has read File B whole already, as in a
-  // small pair, counting it here takes less than starting the thread; so it
-  // does where no core is idle to take the thread, which would only wait.
-  InputFile& file_b = run.files.Input(TextFiles::kFileB);
-  std::future<LineNumber> counting_b;
+  Services& ui = run.services;
+  ui.SetCounting(true);
   try {
-    if (!file_b.ReadAsFarAsOpened() && SpareCores() > 0) {
-      counting_b =
-          std::async(std::launch::async, [&file_b] { return CountRemainingLines(file_b); });
+    LineCounts lines;
+    if (run.compare_ahead && (run.ahead = CompareAhead(run))) {
+      lines = {run.ahead->lines_a, run.ahead->lines_b};
+    } else {
+      lines = CountInputLines(run);
     }
-  } catch (const std::system_error&) {
-    // No thread to be had: File B is counted here after File A.
+    ui.SetCounting(false);
+    return lines;
+  } catch (const std::exception&) {
+    ui.SetCounting(false);
+    throw;
   }
-  LineNumber lines_a = CountRemainingLines(run.files.Input(TextFiles::kFileA));
-  LineNumber lines_b = counting_b.valid() ? counting_b.get() : CountRemainingLines(file_b);
-  // Counts of a file that changed while being counted say nothing.
-  ExpectInputsReadAsRecorded(run);
-  return {lines_a, lines_b};
 }
 
 }  // namespace
 
 void CheckLineCounts(Comparison& run) {
-  LineCounts lines;
-  if (run.compare_ahead && (run.ahead = CompareAhead(run))) {
-    lines = {run.ahead->lines_a, run.ahead->lines_b};
-  } else {
-    lines = CountLines(run);
-  }
-  LineNumber lines_a = lines.a, lines_b = lines.b;
-  run.state.FileALines = lines_a;
-  run.state.FileBLines = lines_b;
-  if (lines_a != lines_b) {
+  const LineCounts lines = CountLines(run);
+  run.state.FileALines = lines.a;
+  run.state.FileBLines = lines.b;
+  if (lines.a != lines.b) {
     run.state.Outcome = RunOutcome::Differences;
     Services& ui = run.services;
     ui.ShowMessage(texts::kLineCountsDiffer, MessageStyle::Warning, texts::kWarningTitle);

@@ -13,8 +13,8 @@
 namespace verify {
 
 // Opens File A and File B as files 1 and 2, has `read(a, b, pacer)` read
-// them, checks that they are still as the input check found them and closes
-// them. Throws Changed otherwise.
+// them, checks that they are still as the input check found them, shows the
+// stage done and closes them. Throws Changed otherwise.
 template <typename Reading>
 void ReadInputs(Comparison& run, Reading read) {
   TextFiles& files = run.files;
@@ -29,6 +29,7 @@ void ReadInputs(Comparison& run, Reading read) {
     throw;
   }
   ExpectInputsReadAsRecorded(run);
+  pacer.Finish();
   files.CloseFile(TextFiles::kFileA);
   files.CloseFile(TextFiles::kFileB);
 }

@@ -77,6 +77,12 @@ inline constexpr std::string_view kLogOverRunFile =
 inline constexpr std::string_view kColumnLogName = "Log.txt";
 inline constexpr std::string_view kAskContinue = "比較を続けますか。";
 inline constexpr std::string_view kConfirmTitle = "確認";
+// After the answer not to go on, by whether a marked copy of an earlier run is there.
+inline constexpr std::string_view kStoppedEarlierKept =
+    "比較を中止しました。以前のcmp_out.txtはそのまま残っています。";
+inline constexpr std::string_view kStoppedNoneWritten =
+    "比較を中止しました。cmp_out.txtは作成されていません。";
+inline constexpr std::string_view kStoppedTitle = "比較の中止";
 
 // Log pieces.
 inline constexpr std::string_view kFileAHeader = "File A : ";
@@ -298,7 +304,9 @@ inline constexpr AccessibleText kAccessibleTexts[] = {
     {"frmFileLoad", "cmdFileRef_1", "ファイルBを参照", "ファイルBをダイアログで選びます"},
     {"frmFileLoad", "txtCase", "1ケースの行数", "1ケースの行数。空欄のときは1です"},
     {"frmFileLoad", "cmdGo", "次へ", "入力を確かめ、2つのファイルの行数を比較します"},
-    {"frmFileLoad", "cmdEnd", "キャンセル", "比較せずに終了します"},
+    {"frmFileLoad", "barProgress", "進み具合", "行数の比較が済んだ割合"},
+    {"frmFileLoad", "cmdEnd", "キャンセル",
+     "比較せずに終了します。行数を数えている間は、比較を続けるかどうかを確かめます"},
     {"frmMSG", "cmdOK", "よろしい", "各行の列数の比較を始めます"},
     {"frmMSG", "cmdBack", "戻る", "ファイルの入力に戻ります"},
     {"frmWork1", "txtNum", "状況", "列数の比較の状況"},

@@ -1,6 +1,7 @@
-// Keeps the screen alive during a long stage: called often with the bytes of
-// File A passed, it shows the progress and processes events now and then. The
-// clock is read only every so many calls or bytes, never per line.
+// Keeps the screen alive during a long stage: called often with the bytes
+// passed, it shows the progress at every whole percent reached and processes
+// events now and then. It looks at the bytes against a bound only, and at the
+// clock only every so many calls or bytes, never per line.
 #pragma once
 
 #include <chrono>
@@ -20,17 +21,23 @@ class Pacer {
   Pacer(Services& ui, std::uint64_t total_bytes);
 
   void Step(std::uint64_t bytes_done) {
-    if (++calls_ < kCallsPerLook && bytes_done - bytes_at_look_ < kBytesPerLook) return;
+    if (++calls_ < kCallsPerLook && bytes_done < next_look_) return;
     Look(bytes_done);
   }
+  // Looks at once: for a caller that waits for the work of another thread.
+  void Look(std::uint64_t bytes_done);
+  // The stage's work is done: shows it whole, before its screen closes.
+  void Finish();
 
  private:
-  void Look(std::uint64_t bytes_done);
+  // The fewest bytes that are `percent` of the total.
+  std::uint64_t BytesAt(int percent) const;
 
   Services& ui_;
   std::uint64_t total_bytes_;
   unsigned calls_ = 0;
-  std::uint64_t bytes_at_look_ = 0;
+  std::uint64_t next_look_;
+  int shown_percent_ = 0;
   std::chrono::steady_clock::time_point next_pump_;
 };
 

@@ -1,7 +1,7 @@
-// The parallel walk a run has under way, known to the run as its open files
-// are: a run may end in an event processed in the middle of a walk, and the
-// end stops and joins the walk's workers before anything is freed or the
-// program exits.
+// The walk a run has under way on threads of its own (a parallel walk, or
+// File B's line count), known to the run as its open files are: a run may
+// end in an event processed in the middle of a walk, and the end stops and
+// joins the walk's workers before anything is freed or the program exits.
 #pragma once
 
 #include "core/io/spare_cores.h"

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/text/texts.h"
+#include "screens/forms/stage_bar.h"
 #include "screens/platform/exact_names.h"
 #include "screens/platform/qt_text.h"
 
@@ -20,23 +21,63 @@ FileLoadScreen::FileLoadScreen(Comparison& run)
   AddLabel("lbl1", texts::kFileLoadPrompt, {120, 120, 4815, 255}, 11.25);
   AddLabel("lbl2", texts::kFileALabel, {240, 600, 975, 255}, 9.75);
   file_a_ = AddTextBox("txtFileAName", {1320, 600, 3615, 270});
-  QPushButton* browse_a = AddButton("cmdFileRef_0", texts::kBrowse, {5160, 600, 855, 255});
+  browse_a_ = AddButton("cmdFileRef_0", texts::kBrowse, {5160, 600, 855, 255});
   AddLabel("lbl3", texts::kFileBLabel, {240, 1080, 975, 255}, 9.75);
   file_b_ = AddTextBox("txtFileBName", {1320, 1080, 3615, 270});
-  QPushButton* browse_b = AddButton("cmdFileRef_1", texts::kBrowse, {5160, 1080, 855, 255});
+  browse_b_ = AddButton("cmdFileRef_1", texts::kBrowse, {5160, 1080, 855, 255});
   AddLabel("lbl4", texts::kCaseLinesLabel, {240, 1605, 1395, 255}, 9);
   case_lines_ = AddTextBox("txtCase", {1665, 1575, 555, 270});
-  QPushButton* go = AddButton("cmdGo", texts::kNext, {1305, 2040, 1335, 375});
+  // Beside the lines per case, as far as the browse buttons reach; hidden
+  // but while the line counts are counted.
+  bar_ = new StageBar(this);
+  Place(*bar_, "barProgress", {2400, 1605, 3615, 210});
+  bar_->hide();
+  go_ = AddButton("cmdGo", texts::kNext, {1305, 2040, 1335, 375});
   QPushButton* end = AddButton("cmdEnd", texts::kCancel, {3705, 2040, 1335, 375});
-  SetFocusOrder({file_a_, file_b_, case_lines_, go, end, browse_a, browse_b});
+  SetFocusOrder({file_a_, file_b_, case_lines_, go_, end, browse_a_, browse_b_});
 
   setAcceptDrops(true);
   for (QLineEdit* entry : {file_a_, file_b_, case_lines_}) entry->installEventFilter(this);
 
-  connect(browse_a, &QPushButton::clicked, this, [this] { Browse(0); });
-  connect(browse_b, &QPushButton::clicked, this, [this] { Browse(1); });
-  connect(go, &QPushButton::clicked, this, [this] { Next(); });
-  connect(end, &QPushButton::clicked, this, [this] { EndRun(run_); });
+  connect(browse_a_, &QPushButton::clicked, this, [this] { Browse(0); });
+  connect(browse_b_, &QPushButton::clicked, this, [this] { Browse(1); });
+  connect(go_, &QPushButton::clicked, this, [this] { Next(); });
+  connect(end, &QPushButton::clicked, this, [this] { Quit(); });
+}
+
+void FileLoadScreen::ShowCounting(bool on) {
+  counting_ = on;
+  if (on) {
+    focus_before_counting_ = focusWidget();
+    // Not handed on to キャンセル by the disabling, so that the key pressed
+    // for Next, pressed again, asks nothing; Tab reaches キャンセル.
+    if (focus_before_counting_) focus_before_counting_->clearFocus();
+  }
+  // Disabled, they show that they take nothing; files dropped are refused too.
+  for (QPushButton* button : {browse_a_, browse_b_, go_}) button->setEnabled(!on);
+  for (QLineEdit* entry : {file_a_, file_b_, case_lines_}) {
+    entry->setEnabled(!on);
+    entry->setAcceptDrops(!on);
+  }
+  setAcceptDrops(!on);
+  // Reset while hidden: a bar draws itself at once for a large change.
+  bar_->setVisible(false);
+  bar_->setValue(0);
+  bar_->setVisible(on);
+  // Where Next had it, as if the counting had not moved it on.
+  if (!on && focus_before_counting_) focus_before_counting_->setFocus();
+}
+
+void FileLoadScreen::ShowProgress(double fraction) {
+  if (counting_) bar_->ShowProgress(fraction);
+}
+
+void FileLoadScreen::Quit() {
+  if (counting_) {
+    AskToContinue();
+  } else {
+    EndRun(run_);
+  }
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "screens/forms/progress_screen.h"
+#include "screens/forms/screen_frame.h"
 
 namespace verify {
 namespace {
@@ -35,7 +35,7 @@ bool InputGate::eventFilter(QObject* receiver, QEvent* event) {
   QWidget* window = static_cast<QWidget*>(receiver)->window();
   auto* screen = dynamic_cast<ScreenFrame*>(window);
   if (!screen) return false;
-  const bool taken = screen->isVisible() && (!working_() || dynamic_cast<ProgressScreen*>(screen));
+  const bool taken = screen->isVisible() && (!working_() || screen->TakesInputWhileWorking());
   if (taken) return false;
   // A close left accepted would still hide the screen.
   if (event->type() == QEvent::Close) event->ignore();

@@ -1,6 +1,7 @@
 // Which screen may take the operator's input. A hidden screen takes none;
-// while the program works (the busy pointer is on) only a progress screen
-// does, besides the message boxes and file dialogs, which are no screens.
+// while the program works (the busy pointer is on) only the screen on which
+// a stage runs does, besides the message boxes and file dialogs, which are no
+// screens.
 #pragma once
 
 #include <QObject>

@@ -3,12 +3,11 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include "core/text/texts.h"
 #include "screens/forms/screen_fonts.h"
+#include "screens/forms/stage_bar.h"
 #include "screens/platform/qt_text.h"
 
 namespace verify {
@@ -26,8 +25,6 @@ struct ProgressLayout {
 };
 
 namespace {
-
-constexpr int kBarSteps = 1000;
 
 // In both, the bar sits in the free band between the text and the button.
 const ProgressLayout kWork1{.name = "frmWork1",
@@ -69,11 +66,7 @@ ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
     : ScreenFrame(run, layout.name, layout.caption, layout.client) {
   QLineEdit* text = AddReadOnlyTextBox(layout.text_name, layout.text);
   ShowProgressText(*text, layout.text_colour);
-  bar_ = new QProgressBar(this);
-  bar_->setRange(0, kBarSteps);
-  bar_->setValue(0);
-  bar_->setTextVisible(false);
-  bar_->setFocusPolicy(Qt::NoFocus);
+  bar_ = new StageBar(this);
   Place(*bar_, "barProgress", layout.bar);
   QPushButton* cancel = AddButton(layout.cancel_name, texts::kCancel, layout.cancel);
   SetFocusOrder({cancel, text});
@@ -81,16 +74,8 @@ ProgressScreen::ProgressScreen(Comparison& run, const ProgressLayout& layout)
   connect(cancel, &QPushButton::clicked, this, [this] { AskToContinue(); });
 }
 
-void ProgressScreen::ShowProgress(double fraction) {
-  bar_->setValue(static_cast<int>(fraction * kBarSteps));
-}
+void ProgressScreen::ShowProgress(double fraction) { bar_->ShowProgress(fraction); }
 
 void ProgressScreen::FrameClosed() { AskToContinue(); }
-
-void ProgressScreen::AskToContinue() {
-  if (asking_) return;
-  QScopedValueRollback<bool> asking(asking_, true);
-  ConfirmContinue(run_);
-}
 
 }  // namespace verify

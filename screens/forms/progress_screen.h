@@ -6,10 +6,9 @@
 
 #include "screens/forms/screen_frame.h"
 
-class QProgressBar;
-
 namespace verify {
 
+class StageBar;
 struct ProgressLayout;
 
 class ProgressScreen final : public ScreenFrame {
@@ -17,20 +16,16 @@ class ProgressScreen final : public ScreenFrame {
   // `screen` is frmWork1 or frmWork2.
   ProgressScreen(Comparison& run, Screen screen);
 
-  // From 0 to 1.
-  void ShowProgress(double fraction);
+  void ShowProgress(double fraction) override;
+  bool TakesInputWhileWorking() const override { return true; }
 
  private:
   // Asks whether to go on, like the cancel button.
   void FrameClosed() override;
-  // The question is asked from inside a stage's event processing; a second
-  // press or close while it is open is not asked again.
-  void AskToContinue();
 
   ProgressScreen(Comparison& run, const ProgressLayout& layout);
 
-  QProgressBar* bar_;
-  bool asking_ = false;
+  StageBar* bar_;
 };
 
 }  // namespace verify

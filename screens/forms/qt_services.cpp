@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "screens/forms/file_load_screen.h"
 #include "screens/forms/progress_screen.h"
 #include "screens/forms/screen_frame.h"
 #include "screens/platform/qt_text.h"
@@ -53,9 +54,16 @@ void QtServices::PumpEvents() { QCoreApplication::processEvents(); }
 
 void QtServices::ShowProgress(double fraction) {
   for (auto& [screen, loading] : screens_) {
-    auto* progress = dynamic_cast<ProgressScreen*>(loading.frame.get());
-    if (progress && progress->isVisible()) progress->ShowProgress(fraction);
+    if (loading.frame->isVisible()) loading.frame->ShowProgress(fraction);
   }
+}
+
+void QtServices::SetCounting(bool on) {
+  auto* file_load = static_cast<FileLoadScreen*>(Loaded(Screen::frmFileLoad));
+  if (!file_load) return;
+  file_load->ShowCounting(on);
+  // Ended now, the count no longer lets the screen take what is pending.
+  if (!on) DropPendingInput();
 }
 
 std::chrono::steady_clock::time_point QtServices::Now() {

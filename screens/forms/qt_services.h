@@ -35,8 +35,12 @@ class QtServices final : public Services {
   // Input given while the pointer was busy is dropped when it goes off.
   void SetBusy(bool on) override;
   void PumpEvents() override;
-  // On the progress screen that is visible, if any.
+  // On the screen whose stage runs, if it is visible.
   void ShowProgress(double fraction) override;
+  // frmFileLoad shows the bar and answers its cancel button and its close
+  // while the line counts are counted; what it was given and did not answer
+  // is dropped once they are.
+  void SetCounting(bool on) override;
   std::chrono::steady_clock::time_point Now() override;
   // The clock that paces the stages; the steady clock unless replaced.
   void UseClock(std::function<std::chrono::steady_clock::time_point()> clock) {

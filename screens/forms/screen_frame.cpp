@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <limits>
 
@@ -87,6 +88,12 @@ void ScreenFrame::SetFocusOrder(std::initializer_list<QWidget*> order) {
 void ScreenFrame::SetDefaultButton(QPushButton* button) { button->setDefault(true); }
 
 void ScreenFrame::FrameClosed() { EndRun(run_); }
+
+void ScreenFrame::AskToContinue() {
+  if (asking_) return;
+  QScopedValueRollback<bool> asking(asking_, true);
+  ConfirmContinue(run_);
+}
 
 void ScreenFrame::closeEvent(QCloseEvent* event) {
   // The screen itself stays; what a close means is the program's to decide.

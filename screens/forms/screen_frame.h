@@ -31,6 +31,12 @@ class ScreenFrame : public QWidget {
   // question or shows one stage. The first screen is the program's window.
   virtual QAccessible::Role AccessibleRole() const { return QAccessible::Dialog; }
 
+  // The share of the stage that runs on this screen, if one does, from 0 to 1.
+  virtual void ShowProgress(double) {}
+  // Whether the operator may still give it input while the program works:
+  // a screen on which a stage runs answers its cancel button and its close.
+  virtual bool TakesInputWhileWorking() const { return false; }
+
  protected:
   QLabel* AddLabel(const char* name, std::string_view text, const TwipsRect& rect, qreal points);
   QPushButton* AddButton(const char* name, std::string_view caption, const TwipsRect& rect);
@@ -48,6 +54,9 @@ class ScreenFrame : public QWidget {
 
   // Closing through the window frame ends the program.
   virtual void FrameClosed();
+  // Asks whether to go on, from inside a stage's event processing; a second
+  // press or close while the question is open is not asked again.
+  void AskToContinue();
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -56,6 +65,7 @@ class ScreenFrame : public QWidget {
  private:
   TwipsScale scale_;
   QMargins centred_with_;
+  bool asking_ = false;
 };
 
 }  // namespace verify

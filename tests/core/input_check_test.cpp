@@ -22,6 +22,7 @@ using testing::ReadFile;
 using testing::RecordedMessage;
 using testing::RecordedTrouble;
 using testing::TempFolder;
+using testing::WithoutProgress;
 
 std::string Lines(int count, std::string_view line_end = "\r\n") {
   std::string text;
@@ -102,7 +103,7 @@ TEST_F(InputCheck, PassesEqualLineCountsWithEveryFileClosedAndBusyOn) {
   std::string a = folder.Write("a.txt", Lines(3));
   std::string b = folder.Write("b.txt", Lines(2) + "last");  // no final line end
   EXPECT_EQ(Check(a, b, "3"), true);
-  EXPECT_THAT(h.ui.calls, ElementsAre("busy on"));
+  EXPECT_THAT(WithoutProgress(h.ui.calls), ElementsAre("busy on", "counting on", "counting off"));
   EXPECT_FALSE(h.run.files.AnyOpen());
   EXPECT_EQ(h.run.state.CaseLines, 3);
   EXPECT_EQ(h.run.state.FileAPath, a);
@@ -148,19 +149,26 @@ TEST_F(InputCheck, UnequalLineCountsWarnOfferTheListAndEnd) {
     std::vector<std::string> calls;
   };
   const Row rows[] = {
-      {"cancelled", Answer::Cancel, std::nullopt, {"busy on", warning, question, "end"}},
-      {"dialog cancelled", Answer::OK, std::nullopt, {"busy on", warning, question, dialog, "end"}},
+      {"cancelled",
+       Answer::Cancel,
+       std::nullopt,
+       {"busy on", "counting on", "counting off", warning, question, "end"}},
+      {"dialog cancelled",
+       Answer::OK,
+       std::nullopt,
+       {"busy on", "counting on", "counting off", warning, question, dialog, "end"}},
       {"saved",
        Answer::OK,
        folder / "list.txt",
-       {"busy on", warning, question, dialog, "busy on", "busy on", "end"}},
+       {"busy on", "counting on", "counting off", warning, question, dialog, "busy on", "busy on",
+        "end"}},
   };
   for (const Row& row : rows) {
     Harness fresh;
     fresh.ui.answers = {row.answer};
     fresh.ui.dialog.answers = {row.chosen};
     EXPECT_THROW(CheckInput(fresh.run, a, b, "4"), ProgramEnded) << row.name;
-    EXPECT_EQ(fresh.ui.calls, row.calls) << row.name;
+    EXPECT_EQ(WithoutProgress(fresh.ui.calls), row.calls) << row.name;
     EXPECT_TRUE(fresh.ui.busy) << row.name;
     EXPECT_EQ(fresh.run.state.Outcome, RunOutcome::Differences) << row.name;
     EXPECT_FALSE(fresh.run.files.AnyOpen()) << row.name;
@@ -303,7 +311,8 @@ TEST_F(InputCheck, OneRunAtATimeOnAFolderOfMarkedCopies) {
   EXPECT_EQ(Check(a, folder.Write("c.txt", Lines(3))), std::nullopt);  // the first run ends
   later.ui.calls.clear();
   EXPECT_TRUE(CheckInput(later.run, a, b, ""));
-  EXPECT_THAT(later.ui.calls, ElementsAre("busy on"));
+  EXPECT_THAT(WithoutProgress(later.ui.calls),
+              ElementsAre("busy on", "counting on", "counting off"));
 
   // Refused for its entries, the later run holds nothing.
   EXPECT_FALSE(CheckInput(later.run, a, folder / "none.txt", ""));
@@ -333,7 +342,7 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        "abc\r\n",
        {Answer::OK},
        true,
-       {"busy on", "busy off", kAskA, "busy on"}},
+       {"busy on", "busy off", kAskA, "busy on", "counting on", "counting off"}},
       {"Utf16LeInBCancelled",
        "ab\r\n",
        "\xFF\xFE"
@@ -346,7 +355,8 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        "\xEF\xBB\xBF",
        {Answer::OK, Answer::OK, Answer::Cancel},
        std::nullopt,
-       {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on"}},
+       {"busy on", "busy off", kAskA, "busy on", "busy off", kAskB, "busy on", "counting on",
+        "counting off"}},
       {"ACancelledBNotAsked",
        "\xFF\xFE",
        "\xFF\xFE",
@@ -354,8 +364,13 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
        false,
        {"busy on", "busy off", kAskA}},
       // Code page 932 that starts like a mark, and marks cut short, are not asked about.
-      {"NearMissesPass", "\xEF\xBB\x40\r\n", "\xEF\xBB", {}, true, {"busy on"}},
-      {"SingleBytesPass", "\xFF", "\xFE", {}, true, {"busy on"}},
+      {"NearMissesPass",
+       "\xEF\xBB\x40\r\n",
+       "\xEF\xBB",
+       {},
+       true,
+       {"busy on", "counting on", "counting off"}},
+      {"SingleBytesPass", "\xFF", "\xFE", {}, true, {"busy on", "counting on", "counting off"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -368,7 +383,7 @@ TEST_F(InputCheck, ByteOrderMarksAreAskedAbout) {
     } catch (const ProgramEnded&) {  // the line counts differ
     }
     EXPECT_EQ(passed, row.passes);
-    std::vector<std::string> calls = fresh.ui.calls;
+    std::vector<std::string> calls = WithoutProgress(fresh.ui.calls);
     if (!row.passes.has_value())
       calls.resize(row.calls.size());  // the line counts' warning follows
     EXPECT_EQ(calls, row.calls);

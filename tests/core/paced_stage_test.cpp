@@ -1,9 +1,12 @@
-// The two long stages process events while they run, and a press of the
-// cancel button answered there either goes on or ends the run cleanly.
+// The three stages process events while they read, and a press of the
+// cancel button answered there either goes on or ends the run cleanly; the
+// progress they show rises to the whole before their screen closes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/text/texts.h"
 #include "tests/support/harness.h"
@@ -14,6 +17,7 @@ namespace verify {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::Harness;
 using testing::LargePair;
 using testing::LogContent;
@@ -42,6 +46,7 @@ class PacedStages : public ::testing::Test {
     } catch (const ProgramEnded&) {
       outcome.ended = true;
     }
+    h.run.marked_copy_folder.Release();  // as at the run's end, for the next run in the folder
     outcome.marked_copy = ReadFile(folder / "cmp_out.txt");
     if (!outcome.ended) {
       // The logs are made by walking the files again; what that shows is not the stage's.
@@ -67,23 +72,32 @@ std::vector<int> ProgressShown(const std::vector<std::string>& calls) {
   return shown;
 }
 
+struct Stage {
+  const char* name;
+  void (*run)(Comparison&);
+  const char* ends;  // the call that closes the stage's screen, or its showing on frmFileLoad
+  int pumps_at_start;
+};
+const Stage kStages[] = {
+    {"line counts",
+     [](Comparison& run) {
+       const std::string a = run.state.FileAPath, b = run.state.FileBPath;
+       EXPECT_TRUE(CheckInput(run, a, b, ""));
+     },
+     "counting off", 0},
+    {"column check", [](Comparison& run) { CheckColumnCounts(run); }, "hide frmWork1", 1},
+    {"data comparison", [](Comparison& run) { CompareData(run); }, "hide frmWork2", 1}};
+
 TEST_F(PacedStages, CancelPressedMidwayGoesOnOrEndsWithNothingHalfWritten) {
-  struct Stage {
-    const char* name;
-    void (*run)(Comparison&);
-    Screen screen;
-  };
-  const Stage stages[] = {
-      {"column check", [](Comparison& run) { CheckColumnCounts(run); }, Screen::frmWork1},
-      {"data comparison", [](Comparison& run) { CompareData(run); }, Screen::frmWork2}};
   const std::string question =
       RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue);
-  for (const Stage& stage : stages) {
+  for (const Stage& stage : kStages) {
     TempFolder folder;  // the same paths in every log
     Harness still;
     const Outcome undisturbed = Run(stage.run, still, folder);
     ASSERT_FALSE(undisturbed.ended);
-    ASSERT_EQ(std::count(still.ui.calls.begin(), still.ui.calls.end(), "pump"), 1)
+    ASSERT_EQ(std::count(still.ui.calls.begin(), still.ui.calls.end(), "pump"),
+              stage.pumps_at_start)
         << "a still clock pumps only at the start";
 
     for (Answer answer : {Answer::OK, Answer::Cancel}) {
@@ -102,9 +116,8 @@ TEST_F(PacedStages, CancelPressedMidwayGoesOnOrEndsWithNothingHalfWritten) {
 
       EXPECT_TRUE(files_open_when_asked) << "asked while the stage reads";
       const auto asked = std::find(h.ui.calls.begin(), h.ui.calls.end(), question);
-      const auto hidden =
-          std::find(h.ui.calls.begin(), h.ui.calls.end(), "hide " + testing::NameOf(stage.screen));
-      EXPECT_LT(asked, hidden) << "asked before the stage ended";
+      const auto ended = std::find(h.ui.calls.begin(), h.ui.calls.end(), stage.ends);
+      EXPECT_LT(asked, ended) << "asked before the stage ended";
       const std::vector<int> progress = ProgressShown(h.ui.calls);
       EXPECT_GE(progress.size(), 2u);
       EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
@@ -119,11 +132,73 @@ TEST_F(PacedStages, CancelPressedMidwayGoesOnOrEndsWithNothingHalfWritten) {
       } else {
         EXPECT_TRUE(outcome.ended);
         EXPECT_EQ(h.ui.calls.back(), "end");
+        EXPECT_EQ(h.ui.calls.end()[-2],
+                  RecordedMessage(MessageStyle::Information, texts::kStoppedTitle,
+                                  texts::kStoppedEarlierKept));
         EXPECT_EQ(outcome.marked_copy, "earlier") << "the earlier marked copy is intact";
         EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"));
       }
     }
   }
+}
+
+TEST_F(PacedStages, ProgressRisesToTheWholeBeforeTheStageEnds) {
+  for (const Stage& stage : kStages) {
+    SCOPED_TRACE(stage.name);
+    TempFolder folder;
+    Harness h;
+    ASSERT_FALSE(Run(stage.run, h, folder).ended);
+    const auto ended = std::find(h.ui.calls.begin(), h.ui.calls.end(), stage.ends);
+    ASSERT_NE(ended, h.ui.calls.end());
+    const std::vector<int> progress =
+        ProgressShown(std::vector<std::string>(h.ui.calls.begin(), ended));
+    ASSERT_GE(progress.size(), 2u) << "shown as the blocks are read";
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<int>()),
+              progress.end())
+        << "each share shown is more than the one before";
+    EXPECT_EQ(progress.back(), 100);
+  }
+}
+
+// On a pair of many blocks the line counts show every percent in turn. The
+// files are sparse, so that they take no room: lines of zero bytes.
+TEST(PacedLineCounts, ALargePairShowsEveryPercent) {
+  TempFolder folder;
+  std::string paths[2];
+  for (int i = 0; i < 2; ++i) {
+    paths[i] = folder.Write(i == 0 ? "a.txt" : "b.txt", "first\r\n");
+    ASSERT_EQ(truncate(paths[i].c_str(), 64 << 20), 0);
+  }
+  Harness h;
+  h.run.walk.spare_cores = [] { return 0; };  // File B after File A, both stepping the pacer
+  ASSERT_TRUE(CheckInput(h.run, paths[0], paths[1], ""));
+  std::vector<int> every_percent(100);
+  for (int percent = 1; percent <= 100; ++percent) every_percent[percent - 1] = percent;
+  EXPECT_THAT(ProgressShown(h.ui.calls), ElementsAreArray(every_percent));
+  EXPECT_EQ(h.run.state.FileALines, 2);
+}
+
+// Where no run has left a marked copy, the one being written goes with the
+// run, and the operator is told that there is none.
+TEST(PacedStagesWithoutEarlierCopy, CancelledDataComparisonSaysNoneWasWritten) {
+  const LargePair pair;
+  TempFolder folder;
+  Harness h;
+  testing::StoreInputs(h.run, folder.Write("a.txt", pair.a), folder.Write("b.txt", pair.b));
+  h.ui.tick = std::chrono::milliseconds(60);
+  h.ui.answers = {Answer::Cancel};
+  bool copy_begun = false;
+  h.ui.on_pump = [&] {
+    if (h.run.files.IsOpen(TextFiles::kOutput) && !copy_begun) {
+      copy_begun = true;
+      ConfirmContinue(h.run);
+    }
+  };
+  EXPECT_THROW(CompareData(h.run), ProgramEnded);
+  EXPECT_TRUE(copy_begun);
+  EXPECT_EQ(h.ui.calls.end()[-2], RecordedMessage(MessageStyle::Information, texts::kStoppedTitle,
+                                                  texts::kStoppedNoneWritten));
+  EXPECT_THAT(folder.Entries(), ElementsAre("a.txt", "b.txt"));
 }
 
 }  // namespace

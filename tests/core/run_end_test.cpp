@@ -1,8 +1,11 @@
 // Every end of a run finds the threads the run started joined and its
 // descriptors closed, also an end answered inside an event processed while
-// a walk hands out parts: nothing they use may go before them.
+// a walk hands out parts or File B's lines are counted on a thread: nothing
+// they use may go before them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "core/walk/parallel_walk.h"
 #include "tests/support/harness.h"
 #include "tests/support/large_pair.h"
+#include "tests/support/pass_through_io.h"
 #include "tests/support/temp_folder.h"
 
 namespace verify {
@@ -42,7 +46,24 @@ std::size_t ThreadsSettled(std::size_t at_most) {
   return threads;
 }
 
-enum class CancelIn { DataComparison, LogSave, Nowhere };
+// Counts the reads of any thread once the run has ended: a thread of the
+// run still reading would count, even one that stops soon after by itself.
+class ReadsAfterTheEnd final : public testing::PassThroughIo {
+ public:
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    if (ended) ++reads;
+    return PassThroughIo::Read(fd, buffer, size);
+  }
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+    if (ended) ++reads;
+    return PassThroughIo::Pread(fd, buffer, size, offset);
+  }
+
+  std::atomic<bool> ended{false};
+  std::atomic<int> reads{0};
+};
+
+enum class CancelIn { LineCounts, DataComparison, LogSave, Nowhere };
 
 TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
   // A sanitizer's runtime may start a thread of its own with the first one
@@ -53,6 +74,7 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
     const char* name;
     CancelIn cancel_in;
   } ends[] = {
+      {"cancel in the line counts", CancelIn::LineCounts},
       {"cancel in the data comparison", CancelIn::DataComparison},
       {"cancel in the log save", CancelIn::LogSave},
       {"the end button after both", CancelIn::Nowhere},
@@ -60,8 +82,14 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
   for (const auto& end : ends) {
     SCOPED_TRACE(end.name);
     TempFolder folder;
-    Harness h;
-    testing::StoreInputs(h.run, folder.Write("a.txt", pair.a), folder.Write("b.txt", pair.b));
+    ReadsAfterTheEnd io;
+    Harness h(io);
+    const std::string a = folder.Write("a.txt", pair.a), b = folder.Write("b.txt", pair.b);
+    // Long enough to be still counted on its thread when asked, after File A's first block.
+    if (end.cancel_in == CancelIn::LineCounts) {
+      ASSERT_EQ(truncate(b.c_str(), 256 << 20), 0);
+    }
+    testing::StoreInputs(h.run, a, b);
     // Replaced by the run, which lets the old files go in threads of its own.
     folder.Write("cmp_out.txt", "earlier");
     folder.Write("log.txt", "earlier");
@@ -72,11 +100,12 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
     h.ui.dialog.answers = {folder / "log.txt"};
     std::size_t threads_when_asked = 0, threads_at_end = 0, descriptors_at_end = 0;
     h.ui.on_end = [&] {
+      io.ended = true;
       threads_at_end = ThreadsSettled(threads_before);
       descriptors_at_end = EntriesOf("/proc/self/fd");
     };
-    // At the first pump of the walk's pacer, which looks at the clock only
-    // once a part is handed out.
+    // At the first pump after a share is shown: in a walk, once a part is
+    // handed out.
     auto cancel_in_the_walk = [&] {
       h.ui.on_pump = [&] {
         const auto& calls = h.ui.calls;
@@ -87,6 +116,10 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
     };
 
     try {
+      if (end.cancel_in == CancelIn::LineCounts) {
+        cancel_in_the_walk();
+        CheckInput(h.run, a, b, "");
+      }
       if (end.cancel_in == CancelIn::DataComparison) cancel_in_the_walk();
       CompareData(h.run);
       if (end.cancel_in == CancelIn::LogSave) cancel_in_the_walk();
@@ -97,11 +130,14 @@ TEST(RunEnd, FindsTheThreadsOfTheRunJoinedAndItsFilesClosed) {
 
     ASSERT_EQ(h.ui.calls.back(), "end");
     if (end.cancel_in != CancelIn::Nowhere) {
-      EXPECT_GE(threads_when_asked,
-                threads_before + parallel_walk::WorkersFor(h.run.walk.spare_cores()))
-          << "asked while the walk's workers have parts";
+      const int run_threads = end.cancel_in == CancelIn::LineCounts
+                                  ? 1  // File B's count
+                                  : parallel_walk::WorkersFor(h.run.walk.spare_cores());
+      EXPECT_GE(threads_when_asked, threads_before + run_threads)
+          << "asked while the run's threads work";
     }
     EXPECT_EQ(threads_at_end, threads_before) << "a thread of the run still runs at the end";
+    EXPECT_EQ(io.reads, 0) << "a thread of the run still read at the end";
     EXPECT_EQ(descriptors_at_end, descriptors_before) << "a file of the run is still held";
   }
 }

@@ -25,6 +25,7 @@ using testing::ReadFile;
 using testing::RecordedMessage;
 using testing::RecordedTrouble;
 using testing::TempFolder;
+using testing::WithoutProgress;
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
 
@@ -72,7 +73,7 @@ TEST_F(Stages, ColumnCountFailureSavesTheLogAndEnds) {
   h.ui.dialog.answers = {folder / "saved.txt"};
   EXPECT_FALSE(Returns(CheckColumnCounts));
   EXPECT_THAT(
-      h.ui.calls,
+      WithoutProgress(h.ui.calls),
       ElementsAre(
           "pump", "hide frmWork1",
           RecordedMessage(MessageStyle::Warning, texts::kColumnCheckTitle, texts::kColumnsDiffer),
@@ -117,7 +118,7 @@ TEST_F(Stages, EqualLengthsPassTheColumnCheck) {
     testing::StoreInputs(fresh.run, files.Write("a.txt", row.a), b);
     fresh.ui.busy = true;
     CheckColumnCounts(fresh.run);
-    EXPECT_THAT(fresh.ui.calls,
+    EXPECT_THAT(WithoutProgress(fresh.ui.calls),
                 ElementsAre("pump", "hide frmWork1", "busy off",
                             RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
                                             texts::kColumnsMatch),
@@ -170,23 +171,34 @@ TEST_F(Stages, FirstLineAndEmptyLinesAreCounted) {
             Header() + Sjis("1行目の列数が違います。\r\n4行目の列数が違います。\r\n\r\n"));
 }
 
+// Not going on says that the comparison stopped, and of the marked copy
+// what is left of it.
 TEST_F(Stages, CancelButtonAsksWhetherToGoOn) {
-  h.ui.answers = {Answer::OK, Answer::Cancel};
-  EXPECT_TRUE(Returns(ConfirmContinue));
-  EXPECT_FALSE(Returns(ConfirmContinue));
-  EXPECT_THAT(
-      h.ui.calls,
-      ElementsAre(
-          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-          RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue),
-          "end"));
+  const std::string question =
+      RecordedMessage(MessageStyle::Question, texts::kConfirmTitle, texts::kAskContinue);
+  for (bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "an earlier marked copy" : "none");
+    Harness fresh;
+    TempFolder files;
+    testing::StoreInputs(fresh.run, files.Write("a.txt", "ab\r\n"), files.Write("b.txt", "ab\r\n"));
+    if (earlier) files.Write("cmp_out.txt", "earlier");
+    fresh.ui.answers = {Answer::OK, Answer::Cancel};
+    ConfirmContinue(fresh.run);
+    EXPECT_THROW(ConfirmContinue(fresh.run), ProgramEnded);
+    EXPECT_THAT(fresh.ui.calls,
+                ElementsAre(question, question,
+                            RecordedMessage(
+                                MessageStyle::Information, texts::kStoppedTitle,
+                                earlier ? texts::kStoppedEarlierKept : texts::kStoppedNoneWritten),
+                            "end"));
+  }
 }
 
 TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
   Prepare("ABCD\r\n1234\r\nxyz\r\n", "ABCD\r\n1294\r\nxqw\r\n", 2);
   CompareData(h.run);
-  EXPECT_THAT(h.ui.calls, ElementsAre("show frmWork2", "pump", "hide frmWork2", "busy off",
-                                      "load frmEnd", "show frmEnd"));
+  EXPECT_THAT(WithoutProgress(h.ui.calls), ElementsAre("show frmWork2", "pump", "hide frmWork2",
+                                                       "busy off", "load frmEnd", "show frmEnd"));
   EXPECT_EQ(h.run.state.OutPath, folder / "cmp_out.txt");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n12*4\r\nx**\r\n");
   std::string entries = Sjis(
@@ -206,8 +218,9 @@ TEST_F(Stages, DataComparisonMarksAndLogsEveryDifferingCharacter) {
       "詳細はログファイルに記載されます。\r\n\r\nログファイルを保存しますか？");
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  ASSERT_GE(h.ui.calls.size(), 3u);
-  EXPECT_THAT(std::vector<std::string>(h.ui.calls.end() - 3, h.ui.calls.end()),
+  const std::vector<std::string> calls = WithoutProgress(h.ui.calls);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(calls.end() - 3, calls.end()),
               ElementsAre(SaveDialog("log.txt"), "busy on", "busy off"));
   EXPECT_EQ(ReadFile(folder / "log.txt"), Header() + entries + "\r\n");
 }
@@ -357,7 +370,7 @@ TEST_F(Stages, LogThatCannotBeSavedIsReportedAndAskedAgain) {
   SaveDiffLog(h.run);
   // The pointer is busy while writing and off over the message and the dialog.
   EXPECT_THAT(
-      h.ui.calls,
+      WithoutProgress(h.ui.calls),
       ElementsAre(SaveDialog("log.txt"), "busy on", "busy off",
                   RecordedTrouble(texts::kSaveLogTitle, texts::kLogSaveFailed,
                                   folder / "missing/log.txt", texts::kNoSuchFolder),
@@ -495,13 +508,14 @@ TEST_F(Stages, WholeRunFromInputCheckToSavedLog) {
   ComposeSummary(h.run);
   h.ui.dialog.answers = {folder / "log.txt"};
   SaveDiffLog(h.run);
-  EXPECT_THAT(h.ui.calls,
-              ElementsAre("busy on", "pump", "hide frmWork1", "busy off",
-                          RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
-                                          texts::kColumnsMatch),
-                          "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
-                          "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt"),
-                          "busy on", "busy off"));
+  EXPECT_THAT(
+      WithoutProgress(h.ui.calls),
+      ElementsAre("busy on", "counting on", "counting off", "pump", "hide frmWork1", "busy off",
+                  RecordedMessage(MessageStyle::Information, texts::kColumnCheckTitle,
+                                  texts::kColumnsMatch),
+                  "load frmMSG2", "show frmMSG2", "show frmWork2", "pump", "hide frmWork2",
+                  "busy off", "load frmEnd", "show frmEnd", SaveDialog("log.txt"), "busy on",
+                  "busy off"));
   EXPECT_EQ(ReadFile(a), "ABCD\r\n1234\r\n");
   EXPECT_EQ(ReadFile(b), "ABCD\r\n1239\r\n");
   EXPECT_EQ(ReadFile(folder / "cmp_out.txt"), "ABCD\r\n123*\r\n");

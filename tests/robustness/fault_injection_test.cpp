@@ -68,7 +68,7 @@ std::vector<Scenario> Scenarios() {
 }
 
 struct Outcome {
-  std::vector<std::string> calls;
+  std::vector<std::string> calls;  // without the progress, which the sizes of the reads decide
   bool input_refused = false;
   Files files;
 };
@@ -106,7 +106,7 @@ Outcome RunOnce(const TempFolder& folder, const Scenario& scenario, FaultyIo& io
     } catch (const ProgramEnded&) {
     }
     EXPECT_FALSE(h.run.files.AnyOpen());
-    result.calls = h.ui.calls;
+    result.calls = testing::WithoutProgress(h.ui.calls);
   }
   EXPECT_THAT(io.open_descriptors(), ::testing::IsEmpty()) << "a descriptor leaked";
   result.files = Contents(folder);

@@ -21,11 +21,15 @@ const Case kScreens[] = {
     {Screen::frmEnd3, false},
 };
 
-void ExpectAskedToContinue(const ScreenRun& run) {
-  ASSERT_EQ(run.messages.shown.size(), 1u);
+// The question, and after Cancel the word that the comparison stopped.
+void ExpectAskedToContinue(const ScreenRun& run, Answer answer) {
+  ASSERT_EQ(run.messages.shown.size(), answer == Answer::OK ? 1u : 2u);
   EXPECT_EQ(run.messages.shown[0].prompt, QString::fromUtf8(texts::kAskContinue.data()));
   EXPECT_EQ(run.messages.shown[0].style, MessageStyle::Question);
   EXPECT_EQ(run.messages.shown[0].title, QString::fromUtf8(texts::kConfirmTitle.data()));
+  if (answer == Answer::OK) return;
+  EXPECT_EQ(run.messages.shown[1].style, MessageStyle::Information);
+  EXPECT_EQ(run.messages.shown[1].title, QString::fromUtf8(texts::kStoppedTitle.data()));
 }
 
 TEST(CloseCommand, EndsTheProgramAfterTheQuestionOnProgressScreens) {
@@ -37,6 +41,8 @@ TEST(CloseCommand, EndsTheProgramAfterTheQuestionOnProgressScreens) {
       QWidget& screen = run.Visible(c.screen);
       SCOPED_TRACE(screen.objectName().toStdString());
       if (c.asks) run.messages.Then(answer);
+      if (c.asks && answer == Answer::Cancel)
+        run.messages.Then(Answer::OK);  // the comparison stopped
       if (answer == Answer::OK) {
         screen.close();
         EXPECT_FALSE(run.end.ended);
@@ -44,7 +50,7 @@ TEST(CloseCommand, EndsTheProgramAfterTheQuestionOnProgressScreens) {
       } else {
         run.ExpectEnd([&] { screen.close(); });
       }
-      if (c.asks) ExpectAskedToContinue(run);
+      if (c.asks) ExpectAskedToContinue(run, answer);
     }
   }
 }
@@ -60,6 +66,7 @@ TEST(CancelButton, AsksAndEndsUnlessTheAnswerIsOk) {
       ScreenRun run;
       run.services().ShowScreen(button.screen);
       run.messages.Then(answer);
+      if (answer == Answer::Cancel) run.messages.Then(Answer::OK);  // the comparison stopped
       if (answer == Answer::OK) {
         run.Click(button.screen, button.name);
         EXPECT_FALSE(run.end.ended);
@@ -67,7 +74,7 @@ TEST(CancelButton, AsksAndEndsUnlessTheAnswerIsOk) {
       } else {
         run.ExpectEnd([&] { run.Click(button.screen, button.name); });
       }
-      ExpectAskedToContinue(run);
+      ExpectAskedToContinue(run, answer);
     }
   }
 }

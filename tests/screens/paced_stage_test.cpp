@@ -1,6 +1,7 @@
-// The progress screens while their stage runs: a press of キャンセル or a
-// close of the frame is answered there and then; nothing else takes input;
-// what is still pending when a stage ends is dropped.
+// The screens on which a stage runs, the progress screens and frmFileLoad
+// while the line counts are counted: a press of キャンセル or a close of the
+// frame is answered there and then; nothing else takes input; what is still
+// pending when a stage ends is dropped; the bar rises to the whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
+#include <memory>
 
 #include "core/text/texts.h"
 #include "tests/screens/screen_run.h"
@@ -69,24 +71,31 @@ const char* NameOf(Gesture gesture) {
 }
 
 struct Stage {
-  Screen progress;
+  Screen progress;  // the screen the stage runs on
   const char* cancel;
-  Screen before;  // the confirmation screen that starts it
+  Screen before;  // the screen that starts it
   const char* start;
 };
+const Stage kLineCounts{Screen::frmFileLoad, "cmdEnd", Screen::frmFileLoad, "cmdGo"};
 const Stage kColumnCheck{Screen::frmWork1, "cmdCancel", Screen::frmMSG, "cmdOK"};
 const Stage kDataComparison{Screen::frmWork2, "cmdCancel3", Screen::frmMSG2, "cmdOK2"};
+const Stage* const kStages[] = {&kLineCounts, &kColumnCheck, &kDataComparison};
 
 const LargePair& Pair() {
   static const LargePair pair;
   return pair;
 }
 
-// A run standing on the confirmation screen of `stage`, with an earlier marked
+// A run standing on the screen that starts `stage`, with an earlier marked
 // copy beside File A.
 void ComeTo(ScreenRun& run, const Stage& stage) {
   run.folder.Write("cmp_out.txt", "earlier");
-  run.PassInputCheck(run.folder.Write("a.txt", Pair().a), run.folder.Write("b.txt", Pair().b));
+  const QString a = FromUtf8(run.folder.Write("a.txt", Pair().a));
+  const QString b = FromUtf8(run.folder.Write("b.txt", Pair().b));
+  run.Type(Screen::frmFileLoad, "txtFileAName", a);
+  run.Type(Screen::frmFileLoad, "txtFileBName", b);
+  if (stage.before == Screen::frmFileLoad) return;
+  run.Click(Screen::frmFileLoad, "cmdGo");
   if (stage.before == Screen::frmMSG2) {
     run.messages.Then(Answer::OK);  // the column counts agree
     run.Click(Screen::frmMSG, "cmdOK");
@@ -124,7 +133,7 @@ bool IsQuestionToGoOn(const testing::ShownMessage& shown) {
 
 TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
   const Outputs undisturbed = Undisturbed();
-  for (const Stage* stage : {&kColumnCheck, &kDataComparison}) {
+  for (const Stage* stage : kStages) {
     for (Gesture gesture : {Gesture::Click, Gesture::ReturnKey, Gesture::CloseFrame}) {
       for (Answer answer : {Answer::OK, Answer::Cancel}) {
         SCOPED_TRACE(std::string(stage->cancel) + ", " + NameOf(gesture) + ", " +
@@ -140,7 +149,12 @@ TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
         const std::size_t before = run.messages.shown.size();
         run.messages.Then(answer);
         if (answer == Answer::Cancel) {
+          run.messages.Then(Answer::OK);  // the comparison stopped
           run.ExpectEnd([&] { run.Click(stage->before, stage->start); });
+          ASSERT_EQ(run.messages.shown.size(), before + 2);
+          EXPECT_TRUE(IsQuestionToGoOn(run.messages.shown[before]));
+          EXPECT_EQ(run.messages.shown[before + 1].prompt, FromUtf8(texts::kStoppedEarlierKept));
+          EXPECT_EQ(run.messages.shown[before + 1].style, MessageStyle::Information);
           EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), "earlier");
           EXPECT_THAT(run.folder.Entries(), ElementsAre("a.txt", "b.txt", "cmp_out.txt"))
               << "nothing half-written is left";
@@ -160,30 +174,105 @@ TEST(PacedStage, PressOrCloseMidwayIsAnsweredWhileTheStageRuns) {
           EXPECT_EQ(ReadFile(run.folder / "cmp_out.txt"), undisturbed.marked_copy);
           EXPECT_EQ(run.Text(Screen::frmEnd, "txtEnd"), undisturbed.summary);
         } else {
-          EXPECT_TRUE(run.IsVisible(Screen::frmMSG2));
+          EXPECT_TRUE(run.IsVisible(stage == &kLineCounts ? Screen::frmMSG : Screen::frmMSG2));
         }
       }
     }
   }
 }
 
-TEST(PacedStage, ProgressBarFillsAsTheStageReads) {
-  ScreenRun run;
-  ComeTo(run, kDataComparison);
-  std::vector<int> seen;
-  auto readings = std::make_shared<int>(0);
-  run.services().UseClock([&, readings] {
-    if (QWidget* frame = run.services().Loaded(Screen::frmWork2); frame && frame->isVisible()) {
-      seen.push_back(run.Find<QProgressBar>(Screen::frmWork2, "barProgress").value());
+// While the line counts are counted only キャンセル and the close take input
+// on frmFileLoad; afterwards, passed and come back to or refused, it takes
+// all again, the focus where Next had it.
+TEST(PacedStage, TheFirstScreenIsFreeAgainOnceTheLineCountsAreDone) {
+  const char* const kTaking[] = {"txtFileAName", "txtFileBName", "txtCase",
+                                 "cmdFileRef_0", "cmdFileRef_1", "cmdGo"};
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "File B changed while counted" : "passed");
+    ScreenRun run;
+    ComeTo(run, kLineCounts);
+    bool checked_while_counting = false;
+    DriveClock(run, [&] {
+      checked_while_counting = true;
+      for (const char* control : kTaking) {
+        EXPECT_FALSE(run.Find<QWidget>(Screen::frmFileLoad, control).isEnabled()) << control;
+      }
+      EXPECT_TRUE(run.Find<QWidget>(Screen::frmFileLoad, "cmdEnd").isEnabled());
+      EXPECT_TRUE(run.Find<QProgressBar>(Screen::frmFileLoad, "barProgress").isVisible());
+      EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "") << "Return pressed again would ask";
+      QWidget& frame = run.Visible(Screen::frmFileLoad);
+      Post(Gesture::Click, frame, "cmdFileRef_0");
+      Post(Gesture::Click, frame, "cmdGo");
+      Post(Gesture::ReturnKey, frame, "cmdFileRef_1");
+      QCoreApplication::postEvent(&frame,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+      if (changed) run.folder.Write("b.txt", Pair().b + "more\r\n");
+    });
+    if (changed) run.messages.Then(Answer::OK);  // the file changed
+    run.Find<QWidget>(Screen::frmFileLoad, "cmdGo").setFocus();
+    run.Press(Screen::frmFileLoad, Qt::Key_Return);
+    EXPECT_TRUE(checked_while_counting);
+    EXPECT_TRUE(run.dialogs.shown.empty()) << "a browse button took a press";
+    if (changed) {
+      ASSERT_EQ(run.messages.shown.size(), 1u);
+      EXPECT_TRUE(run.messages.shown[0].prompt.startsWith(FromUtf8(texts::kFileChanged)));
+    } else {
+      EXPECT_TRUE(run.messages.shown.empty());
+      run.Click(Screen::frmMSG, "cmdBack");
     }
-    return std::chrono::steady_clock::time_point(++*readings * std::chrono::milliseconds(60));
-  });
-  run.Click(Screen::frmMSG2, "cmdOK2");
-  ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen.front(), 0);
-  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-  EXPECT_GT(seen.back(), seen.front());
-  EXPECT_TRUE(run.IsVisible(Screen::frmEnd));
+    ASSERT_TRUE(run.IsVisible(Screen::frmFileLoad));
+    for (const char* control : kTaking) {
+      EXPECT_TRUE(run.Find<QWidget>(Screen::frmFileLoad, control).isEnabled()) << control;
+    }
+    EXPECT_FALSE(run.Find<QProgressBar>(Screen::frmFileLoad, "barProgress").isVisible());
+    EXPECT_EQ(run.FocusOn(Screen::frmFileLoad), "cmdGo");
+    EXPECT_FALSE(run.end.ended);
+  }
+}
+
+// The value of a bar each time it is drawn.
+class DrawnValues final : public QObject {
+ public:
+  explicit DrawnValues(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) values.push_back(bar_.value());
+    return false;
+  }
+
+  std::vector<int> values;
+
+ private:
+  QProgressBar& bar_;
+};
+
+TEST(PacedStage, TheBarIsDrawnRisingToTheWholeBeforeItsScreenCloses) {
+  for (const Stage* stage : kStages) {
+    SCOPED_TRACE(stage->cancel);
+    ScreenRun run;
+    ComeTo(run, *stage);
+    if (stage == &kColumnCheck) run.messages.Then(Answer::OK);  // the column counts agree
+    int at_start = -1;
+    std::unique_ptr<DrawnValues> drawn;
+    auto readings = std::make_shared<int>(0);
+    run.services().UseClock([&, readings] {
+      // First read as the stage begins, its screen shown.
+      if (!drawn) {
+        auto& bar = run.Find<QProgressBar>(stage->progress, "barProgress");
+        at_start = bar.value();
+        EXPECT_TRUE(bar.isVisible());
+        drawn = std::make_unique<DrawnValues>(bar);
+      }
+      return std::chrono::steady_clock::time_point(++*readings * std::chrono::milliseconds(60));
+    });
+    run.Click(stage->before, stage->start);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(at_start, 0);
+    const std::vector<int>& values = drawn->values;
+    ASSERT_GE(values.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 1000) << "the whole drawn before the screen closed";
+    EXPECT_FALSE(run.Find<QProgressBar>(stage->progress, "barProgress").isVisible());
+  }
 }
 
 TEST(PacedStage, ASecondPressWhileTheQuestionIsOpenIsNotAskedAgain) {

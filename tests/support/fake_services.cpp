@@ -1,5 +1,6 @@
 #include "tests/support/fake_services.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace verify::testing {
@@ -71,8 +72,10 @@ void FakeServices::PumpEvents() {
 }
 
 void FakeServices::ShowProgress(double fraction) {
-  calls.push_back("progress " + std::to_string(static_cast<int>(fraction * 100)));
+  calls.push_back("progress " + std::to_string(std::lround(fraction * 100)));
 }
+
+void FakeServices::SetCounting(bool on) { calls.push_back(on ? "counting on" : "counting off"); }
 
 void FakeServices::LoadScreen(Screen screen) { calls.push_back("load " + NameOf(screen)); }
 void FakeServices::ShowScreen(Screen screen) { calls.push_back("show " + NameOf(screen)); }
@@ -83,6 +86,14 @@ void FakeServices::EndProgramNow(const CompareState&) {
   calls.push_back("end");
   if (on_end) on_end();
   throw ProgramEnded{};
+}
+
+std::vector<std::string> WithoutProgress(const std::vector<std::string>& calls) {
+  std::vector<std::string> rest;
+  for (const std::string& call : calls) {
+    if (!call.starts_with("progress ")) rest.push_back(call);
+  }
+  return rest;
 }
 
 std::vector<std::string> FakeServices::Messages() const {

@@ -41,8 +41,8 @@ class FakeServices final : public Services {
   FakeServices() : dialog(calls) {}
 
   // Recorded as "message <style> <title>: <prompt>", "busy on", "busy off",
-  // "pump", "progress <percent>", "load <screen>", "show …", "hide …", "unload …", "open dialog …",
-  // "save dialog …", "end".
+  // "pump", "progress <percent>", "counting on", "counting off", "load <screen>", "show …",
+  // "hide …", "unload …", "open dialog …", "save dialog …", "end".
   std::vector<std::string> calls;
   // Answers to boxes with a Cancel button; a box with only OK answers OK.
   std::deque<verify::Answer> answers;
@@ -62,6 +62,7 @@ class FakeServices final : public Services {
   void SetBusy(bool on) override;
   void PumpEvents() override;
   void ShowProgress(double fraction) override;
+  void SetCounting(bool on) override;
   std::chrono::steady_clock::time_point Now() override { return clock += tick; }
   void LoadScreen(Screen screen) override;
   void ShowScreen(Screen screen) override;
@@ -77,6 +78,10 @@ class FakeServices final : public Services {
 };
 
 std::string NameOf(Screen screen);
+
+// The calls without the progress shown: which shares are shown is the
+// pacing's to decide, by the sizes of the files and the blocks read.
+std::vector<std::string> WithoutProgress(const std::vector<std::string>& calls);
 
 // A message box as FakeServices records it.
 std::string RecordedMessage(MessageStyle style, std::string_view title, std::string_view prompt);

@@ -58,9 +58,14 @@ std::optional<ComparedAhead> CompareAhead(Comparison& run) {
     // Written over the old copy, the copy would be lost where the line
     // counts then differ.
     if (!out.WritesInPlace()) {
-      // The most a copy of lines of one byte each takes, the line count
-      // being unknown yet.
-      out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, state.FileASeen.size));
+      // The line count being unknown yet, File A's size: all the copy takes
+      // where File A's line ends are CR LF. Where they are not, the rest is
+      // found as the copy is written, and a disk without it fails the
+      // writing with the earlier copy whole. The most a copy could take
+      // (lines of one byte each) would be given back at the end, about as
+      // much again, which a file system that discards freed blocks does
+      // before the run can end.
+      out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, 0));
       ComparedAhead found = WalkBoth(run, out);
       if (!found.KeptMarkedCopy()) files.DiscardFile(TextFiles::kOutput);
       return found;

@@ -11,6 +11,7 @@
 
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
+#include "tests/app/batch_in_folder.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,14 +28,7 @@ using ::testing::UnorderedElementsAre;
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
 std::string S(std::string_view text) { return std::string(text); }
 
-class Batch : public ::testing::Test {
- protected:
-  testing::ProcessResult Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {VERIFIER_PROGRAM, "--batch"});
-    return RunWithoutDisplay(arguments, folder.path().string());
-  }
-  TempFolder folder;
-};
+using Batch = testing::BatchInFolder;
 
 struct Ending {
   const char* name;

@@ -8,26 +8,16 @@
 
 #include "core/text/cp932.h"
 #include "core/text/texts.h"
-#include "tests/support/run_process.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/batch_in_folder.h"
 
 namespace verify {
 namespace {
 
 using ::testing::IsEmpty;
-using testing::RunWithoutDisplay;
-using testing::TempFolder;
 
 std::string Sjis(std::string_view utf8) { return cp932::Encode(utf8); }
 
-class Summary : public ::testing::Test {
- protected:
-  testing::ProcessResult Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {VERIFIER_PROGRAM, "--batch"});
-    return RunWithoutDisplay(arguments, folder.path().string());
-  }
-  TempFolder folder;
-};
+using Summary = testing::BatchInFolder;
 
 struct Ending {
   const char* name;

@@ -30,6 +30,11 @@ class ReplacedPages {
   ReplacedPages(ReplacedPages&& other) noexcept;
   ReplacedPages& operator=(ReplacedPages&& other) noexcept;
 
+  // The smallest old file whose pages are dropped: a smaller one's are
+  // few enough to take from the free memory at once, and writing one out
+  // and dropping it cost a 1 MB pair's run a tenth of its time.
+  static constexpr off_t kWorthDropping = 4 << 20;
+
   // How far ahead of the new content the old file is written out, where it
   // must be: as much as the comparison writes while a disk writes it out.
   static constexpr off_t kWrittenOutAhead = 32 << 20;

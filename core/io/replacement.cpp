@@ -149,7 +149,9 @@ void OutputFile::OpenReplacement(mode_t mode) {
                       S_ISDIR(found.st_mode) ? EISDIR : 0);
     }
     found_ = found;
-    if (S_ISREG(found.st_mode)) replaced_pages_ = ReplacedPages(folder_, name_, found);
+    if (S_ISREG(found.st_mode) && found.st_size >= ReplacedPages::kWorthDropping) {
+      replaced_pages_ = ReplacedPages(folder_, name_, found);
+    }
   } else if (errno != ENOENT) {
     throw FileError(FileError::Kind::Open, role_, path_, errno);
   }

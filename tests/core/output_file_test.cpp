@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "core/io/replaced_pages.h"
 #include "tests/support/pass_through_io.h"
 #include "tests/support/temp_folder.h"
 
@@ -188,26 +189,29 @@ TEST(OutputFile, FolderSwappedMeanwhileChangesNothing) {
 // The old file's cached pages are given back as the new content is
 // written, so that the new pages reuse their memory, those still to be
 // written out (a run just before, without sync) once written out; but a
-// file that has other names is left as it is.
-TEST(OutputFile, ReplacingGivesBackTheCachedPagesOfAFileOfOneName) {
+// file that has other names, or a small one, is left as it is.
+TEST(OutputFile, ReplacingGivesBackTheCachedPagesOfALargeFileOfOneName) {
   TempFolder folder;
   struct statfs where {};
   ASSERT_EQ(::statfs(folder.path().c_str(), &where), 0);
   if (where.f_type == TMPFS_MAGIC) GTEST_SKIP() << "memory of its own is all a tmpfs file has";
 
-  const std::string content(4u << 20, 'x');
+  constexpr std::size_t kLarge = ReplacedPages::kWorthDropping;
   const struct {
     const char* name;
+    std::size_t size;
     bool written_out;
     bool second_name;
     bool given_back;
   } cases[] = {
-      {"written out", true, false, true},
-      {"waiting to be written out", false, false, true},
-      {"with a second name", false, true, false},
+      {"written out", kLarge, true, false, true},
+      {"waiting to be written out", kLarge, false, false, true},
+      {"with a second name", kLarge, false, true, false},
+      {"smaller", kLarge - 4096, true, false, false},
   };
   for (const auto& old : cases) {
     SCOPED_TRACE(old.name);
+    const std::string content(old.size, 'x');
     // A new file each time: ext4 writes out at once a file emptied and written again.
     const std::string target = folder.Write(std::string(old.name) + ".txt", content);
     if (old.second_name) {
@@ -230,7 +234,9 @@ TEST(OutputFile, ReplacingGivesBackTheCachedPagesOfAFileOfOneName) {
     ::close(old_file);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->cached == 0, old.given_back);
-    if (!old.given_back) EXPECT_EQ(after->dirty, before->dirty) << "written out for the advice";
+    if (!old.given_back) {
+      EXPECT_EQ(after->dirty, before->dirty) << "written out for the advice";
+    }
   }
 }
 

@@ -137,8 +137,17 @@ void OutputFile::StopWriter() noexcept {
 }
 
 void OutputFile::WriteLarge(std::string_view bytes) {
-  // Through the aligned buffer, even when large: copying here costs less than
-  // handing the kernel bytes that lie off a page boundary.
+  // A file reserved to fit its buffer is written on this thread in any case,
+  // at Close: its large pieces go out at once, after what the buffer holds.
+  if (bytes.size() >= kWrittenAsTheyLie && reserved_ > 0 &&
+      reserved_ <= static_cast<off_t>(kBufferSize) && !writer_.joinable()) {
+    WriteAll(buffer_.get(), used_);
+    used_ = 0;
+    WriteAll(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return;
+  }
+  // Otherwise through the aligned buffer, even when large: copying here
+  // costs less than handing the kernel bytes that lie off a page boundary.
   while (!bytes.empty()) {
     std::size_t part = std::min(bytes.size(), kBufferSize - used_);
     bytes.copy(reinterpret_cast<char*>(buffer_.get()) + used_, part);

@@ -37,6 +37,10 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 2u << 20;
   // Full buffers being written out or waiting for it, while one fills.
   static constexpr int kBuffersHanded = 7;
+  // Bytes that a small file is written from where they lie, not through its
+  // buffer: for a small pair, mostly equal stretches of File A, whose
+  // copying touched the buffer's pages for the first time in the process.
+  static constexpr std::size_t kWrittenAsTheyLie = 64u << 10;
   // The same for a log: the parts of the walk that makes it wait as full
   // buffers of their own already, and the densest logs are bound by the
   // writing, whatever waits for it, so that more would only hold memory.
@@ -56,7 +60,7 @@ class OutputFile {
   const std::string& path() const { return path_; }
 
   void Write(std::string_view bytes) {
-    if (bytes.size() <= kBufferSize - used_) {
+    if (bytes.size() < kWrittenAsTheyLie && bytes.size() <= kBufferSize - used_) {
       bytes.copy(reinterpret_cast<char*>(buffer_.get()) + used_, bytes.size());
       used_ += bytes.size();
     } else {

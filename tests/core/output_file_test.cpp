@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/io/replaced_pages.h"
 #include "tests/support/pass_through_io.h"
@@ -94,6 +96,46 @@ TEST(OutputFile, RoomIsReservedAheadAndWhatIsLeftOfItGivenBack) {
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_LT(info.st_blocks * 512, 2 * static_cast<off_t>(content.size())) << "kept the rest";
+  }
+}
+
+// Large pieces of a file reserved to fit one buffer are written from where
+// they lie, the small ones through the buffer, and the file holds them all
+// in their order: also once it outgrows the reservation and the buffer, and
+// a writer of its own takes the buffers.
+TEST(OutputFile, PiecesLargeAndSmallAreWrittenInTheirOrder) {
+  TempFolder folder;
+  const std::string large(OutputFile::kWrittenAsTheyLie + 7, 'L');
+  const std::string many_small(OutputFile::kBufferSize + (1u << 20), 's');
+  const struct {
+    const char* name;
+    off_t reserved;  // 0: none
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"reserved to fit", 1u << 20, {"head", large, "middle", large, large, "tail"}},
+      {"not reserved", 0, {"head", large, "middle", large, "tail"}},
+      {"outgrowing the reservation", 1u << 20, {large, "head", many_small, large, "tail"}},
+  };
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file.name);
+    const std::string target = folder.Write("cmp_out.txt", "older result\r\n");
+    BackgroundCloses closes;
+    OutputFile replacement(SystemIo(), target, FileRole::MarkedCopy, 0600, closes);
+    if (file.reserved > 0) replacement.ReserveRoom(file.reserved);
+    std::string expected;
+    for (const std::string& piece : file.pieces) {
+      if (piece.size() == many_small.size()) {
+        // A kilobyte at a time, as characters are written.
+        for (std::size_t at = 0; at < piece.size(); at += 1024) {
+          replacement.Write(std::string_view(piece).substr(at, 1024));
+        }
+      } else {
+        replacement.Write(piece);
+      }
+      expected += piece;
+    }
+    replacement.Close();
+    EXPECT_EQ(ReadFile(target), expected);
   }
 }
 

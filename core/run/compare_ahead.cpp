@@ -26,14 +26,15 @@ ComparedAhead WalkBoth(Comparison& run, OutputFile& out) {
   if (!marking.Settled() && b.Fill(1) > 0) {
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);
-    marking.Add(rest);
+    marking.counts += rest.counts;
   }
   // Both stand at the same line pair; what either has beyond is counted alone.
-  ComparedAhead found{.lines_a = marking.lines + CountRemainingLines(a),
-                      .lines_b = marking.lines + CountRemainingLines(b),
-                      .lengths_differ = marking.lengths_differ,
-                      .differing_lines = marking.differing_lines,
-                      .differing_chars = marking.differing_chars};
+  const MarkedCounts& counts = marking.counts;
+  ComparedAhead found{.lines_a = counts.lines + CountRemainingLines(a),
+                      .lines_b = counts.lines + CountRemainingLines(b),
+                      .lengths_differ = counts.lengths_differ,
+                      .differing_lines = counts.differing_lines,
+                      .differing_chars = counts.differing_chars};
   // Counts of a file that changed while being read say nothing.
   ExpectInputsReadAsRecorded(run);
   return found;

@@ -30,7 +30,7 @@ void CompareAllLines(Comparison& run) {
   OutputFile& out = files.Output(TextFiles::kOutput);
   // A disk that cannot hold the whole of it says so now, the old one whole.
   out.ReserveRoom(MostMarkedCopyBytes(state.FileASeen.size, state.FileALines));
-  LineNumber differing_lines = 0, differing_chars = 0;
+  MarkedCounts counts;
   // Checks the inputs before the marked copy takes its name: a result of
   // changed files is none.
   ReadInputs(run, [&](InputFile& a, InputFile& b, Pacer& pacer) {
@@ -39,14 +39,13 @@ void CompareAllLines(Comparison& run) {
     // Lines longer than a window, and a last line without a line end.
     MarkedCopy<OutputFile> rest(out);
     WalkLinePairs(a, b, rest, pacer);
-    marking.Add(rest);
-    differing_lines = marking.differing_lines;
-    differing_chars = marking.differing_chars;
+    counts = marking.counts;
+    counts += rest.counts;
   });
   files.CloseFile(TextFiles::kOutput);
-  state.DiffLineCount = differing_lines;
-  state.DiffCharCount = differing_chars;
-  state.DataMatch = differing_lines == 0;
+  state.DiffLineCount = counts.differing_lines;
+  state.DiffCharCount = counts.differing_chars;
+  state.DataMatch = counts.differing_lines == 0;
 }
 
 }  // namespace

@@ -16,10 +16,7 @@ class ParallelMarking {
   static constexpr std::size_t kMostOfFileA = MarkedBytes::kMostOfFileA;
   struct Result {
     MarkedBytes marked;
-    LineNumber lines = 0;
-    LineNumber differing_lines = 0;
-    LineNumber differing_chars = 0;
-    bool lengths_differ = false;
+    MarkedCounts counts;
   };
 
   explicit ParallelMarking(OutputFile& out) : out_(out) {}
@@ -28,42 +25,27 @@ class ParallelMarking {
     result.marked.Clear();
     MarkedCopy<MarkedBytes> marking(result.marked);
     line_pairs::Walk<MarkedCopy<MarkedBytes>>(a, b, marking, nullptr).Run();
-    result.lines = marking.lines;
-    result.differing_lines = marking.differing_lines;
-    result.differing_chars = marking.differing_chars;
-    result.lengths_differ = marking.lengths_differ;
+    result.counts = marking.counts;
   }
   void Take(Result& result, InputWindow&, InputWindow&) {
     result.marked.HandTo(out_);
-    lines += result.lines;
-    differing_lines += result.differing_lines;
-    differing_chars += result.differing_chars;
-    lengths_differ |= result.lengths_differ;
+    counts += result.counts;
   }
   void Equal(const EqualStretch& stretch) {
     WriteWithCrLf(out_, stretch.a());
-    lines += stretch.LineEnds();
+    counts.lines += stretch.LineEnds();
   }
   void WalkHere(InputWindow& a, InputWindow& b) {
     MarkedCopy<OutputFile> marking(out_);
     line_pairs::Walk<MarkedCopy<OutputFile>>(a, b, marking, nullptr).Run();
-    Add(marking);
-  }
-  // With the counts of a walk of the rest that wrote to the same output.
-  void Add(const MarkedCopy<OutputFile>& rest) {
-    lines += rest.lines;
-    differing_lines += rest.differing_lines;
-    differing_chars += rest.differing_chars;
-    lengths_differ |= rest.lengths_differ;
+    counts += marking.counts;
   }
   // Once lines differ in length, the copy is dropped: only the line counts
   // are still to be had, and they are taken without pairing the lines.
-  bool Settled() const { return lengths_differ; }
+  bool Settled() const { return counts.lengths_differ; }
 
-  LineNumber lines = 0;  // the line pairs walked
-  LineNumber differing_lines = 0;
-  LineNumber differing_chars = 0;
-  bool lengths_differ = false;
+  // Of the line pairs walked so far, here and by the workers.
+  MarkedCounts counts;
 
  private:
   OutputFile& out_;

@@ -46,11 +46,26 @@ void WriteWithCrLf(Sink& out, std::string_view bytes) {
   }
 }
 
+// What the making of a marked copy counts, added up part by part.
+struct MarkedCounts {
+  LineNumber lines = 0;  // the line pairs
+  LineNumber differing_lines = 0;
+  LineNumber differing_chars = 0;
+  // Whether any pair differs in length, which a copy made before the lengths
+  // were checked is then dropped for.
+  bool lengths_differ = false;
+
+  MarkedCounts& operator+=(const MarkedCounts& other) {
+    lines += other.lines;
+    differing_lines += other.differing_lines;
+    differing_chars += other.differing_chars;
+    lengths_differ |= other.lengths_differ;
+    return *this;
+  }
+};
+
 // The visitor of the walk that writes the marked copy to `Sink` (with
-// Write, Room and Took as OutputFile has them) and counts the line pairs,
-// those that differ and their differing characters, and whether any pair
-// differs in length, which a copy made before the lengths were checked is
-// then dropped for.
+// Write, Room and Took as OutputFile has them) and keeps its counts.
 template <typename Sink>
 class MarkedCopy {
  public:
@@ -60,7 +75,7 @@ class MarkedCopy {
 
   void Equal(const EqualStretch& stretch) {
     WriteWithCrLf(out_, stretch.a());
-    lines += stretch.LineEnds();
+    counts.lines += stretch.LineEnds();
   }
   void Chars(const cp932::Char& a, const cp932::Char& b) {
     if (cp932::SameChar(a, b)) {
@@ -68,8 +83,8 @@ class MarkedCopy {
     } else {
       out_.Write("*");
       line_differs_ = true;
-      ++differing_chars;
-      lengths_differ |= b.size == 0;  // File B's line has ended
+      ++counts.differing_chars;
+      counts.lengths_differ |= b.size == 0;  // File B's line has ended
     }
   }
   void Paired(const PairedColumns& columns) {
@@ -77,26 +92,23 @@ class MarkedCopy {
     // a library call in a build for every x86-64 processor.
     if (columns.AnyDiffer()) {
       line_differs_ = true;
-      differing_chars += columns.DifferingColumns();
+      counts.differing_chars += columns.DifferingColumns();
     }
     out_.Took(columns.WriteMarked(out_.Room(64)));
   }
   // A longer line of File B makes the pair unequal, though no column of File A differs.
   void LengthsDiffer() {
     line_differs_ = true;
-    lengths_differ = true;
+    counts.lengths_differ = true;
   }
   void LineEnd() {
     out_.Write("\r\n");
-    ++lines;
-    differing_lines += line_differs_;
+    ++counts.lines;
+    counts.differing_lines += line_differs_;
     line_differs_ = false;
   }
 
-  LineNumber lines = 0;
-  LineNumber differing_lines = 0;
-  LineNumber differing_chars = 0;
-  bool lengths_differ = false;
+  MarkedCounts counts;
 
  private:
   Sink& out_;

@@ -25,8 +25,8 @@ struct CompareState {
   std::string FileBPath;
   std::string EndText;  // UTF-8, shown on the result screen
   LineNumber DiffLineCount = 0;
-  LineNumber DiffCharCount =
-      0;                // the differing characters of those lines, as the data log has them
+  // The differing characters of those lines, as the data log has them.
+  LineNumber DiffCharCount = 0;
   std::string OutPath;  // UTF-8
   int CaseLines = 0;
   RunOutcome Outcome = RunOutcome::Unfinished;

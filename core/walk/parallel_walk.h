@@ -97,7 +97,8 @@ class ParallelWalk final : private WalkWorkers {
   // lines while the windows of both hold some, stepping `pacer` as it goes.
   // Leaves both files at the start of the first line pair not taken: where
   // a line is longer than a window, at a last line without a line end, at
-  // the end, or where the task is settled. Throws what reading, the task or a part's walk threw.
+  // the end, or where the task is settled. Throws what reading, the task or
+  // a part's walk threw.
   void Run(InputFile& a, InputFile& b, Pacer& pacer) {
     path_a_ = a.path();
     path_b_ = b.path();

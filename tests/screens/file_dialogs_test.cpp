@@ -82,7 +82,8 @@ FileDialogRequest Open(const QString& folder) {
           {"データファイル (*.dat)", "すべてのファイル (*)"},
           1,
           {},
-          folder};
+          folder,
+          {}};
 }
 
 TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
@@ -115,8 +116,8 @@ TEST(FileDialogs, OpenWhereAskedAndRememberTheFolderOfTheLastChoice) {
 // which type the operator chose.
 TEST(FileDialogs, SaveOffersBothLogTypesShiftJisFirst) {
   TempFolder folder;
-  const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0,
-                               QStringLiteral("log.txt"), FromUtf8(folder.path().string())};
+  const FileDialogRequest save{FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter),   0,
+                               QStringLiteral("log.txt"),     FromUtf8(folder.path().string()), {}};
   QStringList offered;
   QString selected;
   const FileDialogResult kept = WhileOpen(
@@ -186,8 +187,12 @@ void Confirm(QFileDialog& dialog, const QString& name) {
 }
 
 FileDialogRequest SaveIn(const TempFolder& folder, const QString& proposed) {
-  return {FileDialogRequest::Kind::Save, NameFilters(texts::kLogFilter), 0, proposed,
-          FromUtf8(folder.path().string())};
+  return {FileDialogRequest::Kind::Save,
+          NameFilters(texts::kLogFilter),
+          0,
+          proposed,
+          FromUtf8(folder.path().string()),
+          {}};
 }
 
 // A file whose name has a byte that is not UTF-8 is shown with U+FFFD in its

@@ -576,57 +576,74 @@ TEST_F(Outputs, RunWithoutThreadsLeavesTheSameOutputs) {
   EXPECT_EQ(ReadFile(folder / "log.txt"), log);
 }
 
-// A run of an ordinary user on a pair only that user may read, large enough
-// to be killed in each of its stages, killed with SIGKILL or SIGTERM at
-// moments spread over its whole length: whatever is left is whole and no
-// more readable than the inputs.
+// A run of an ordinary user on a pair only that user may read, killed with
+// SIGKILL or SIGTERM at moments spread over its whole length: whatever is
+// left is whole and no more readable than the inputs. The large pair is
+// killed in each of its stages; the small one fits the output's buffer, so
+// that its marked copy is written from where File A's lines lie.
 TEST_F(Outputs, KilledRunLeavesTheInputsAndEitherTheOldOrTheNewWholeOutputs) {
   testing::LargePair one;
-  std::string a, b;
+  std::string large_a, large_b;
   for (int i = 0; i < 4; ++i) {
-    a += one.a;
-    b += one.b;
+    large_a += one.a;
+    large_b += one.b;
   }
-  Put("a.txt", a, 0600);
-  Put("b.txt", b, 0600);
-  std::vector<std::string> argv = AsUser(kOperator);
-  argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"});
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(testing::RunWithoutDisplay(argv, folder.path().string()).status, 1);
-  const auto whole_run = std::chrono::steady_clock::now() - start;
-  const std::string marked_copy = ReadFile(folder / "cmp_out.txt");
-  const std::string log = ReadFile(folder / "log.txt");
+  // 10,000 lines of 80 bytes, one differing in the middle: long stretches alike.
+  const std::string small_a = one.a.substr(0, one.a.size() / 4);
+  std::string small_b = small_a;
+  small_b[5000 * 80] = '#';
+  const struct {
+    const char* name;
+    std::string a, b;
+  } pairs[] = {
+      {"large", large_a, large_b},
+      {"small", small_a, small_b},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    std::filesystem::remove(folder / "cmp_out.txt");
+    std::filesystem::remove(folder / "log.txt");
+    Put("a.txt", pair.a, 0600);
+    Put("b.txt", pair.b, 0600);
+    std::vector<std::string> argv = AsUser(kOperator);
+    argv.insert(argv.end(), {VERIFIER_PROGRAM, "--batch", "--log", "log.txt", "a.txt", "b.txt"});
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(testing::RunWithoutDisplay(argv, folder.path().string()).status, 1);
+    const auto whole_run = std::chrono::steady_clock::now() - start;
+    const std::string marked_copy = ReadFile(folder / "cmp_out.txt");
+    const std::string log = ReadFile(folder / "log.txt");
 
-  for (int signal_number : {SIGKILL, SIGTERM}) {
-    for (bool older : {false, true}) {
-      for (int percent = 0; percent <= 100; percent += 15) {
-        SCOPED_TRACE(std::string(strsignal(signal_number)) + (older ? ", older outputs, " : ", ") +
-                     std::to_string(percent) + "%");
-        std::filesystem::remove(folder / "cmp_out.txt");
-        std::filesystem::remove(folder / "log.txt");
-        if (older) {
-          Put("cmp_out.txt", kOlder, 0600);
-          Put("log.txt", kOlder, 0600);
-        }
-        testing::StartedProcess run(argv, folder.path().string());
-        std::this_thread::sleep_for(whole_run * percent / 100);
-        kill(run.pid(), signal_number);
-        run.Wait();
+    for (int signal_number : {SIGKILL, SIGTERM}) {
+      for (bool older : {false, true}) {
+        for (int percent = 0; percent <= 100; percent += 15) {
+          SCOPED_TRACE(std::string(strsignal(signal_number)) +
+                       (older ? ", older outputs, " : ", ") + std::to_string(percent) + "%");
+          std::filesystem::remove(folder / "cmp_out.txt");
+          std::filesystem::remove(folder / "log.txt");
+          if (older) {
+            Put("cmp_out.txt", kOlder, 0600);
+            Put("log.txt", kOlder, 0600);
+          }
+          testing::StartedProcess run(argv, folder.path().string());
+          std::this_thread::sleep_for(whole_run * percent / 100);
+          kill(run.pid(), signal_number);
+          run.Wait();
 
-        std::vector<std::string> entries = folder.Entries();
-        for (const std::string& entry : entries) {
-          EXPECT_THAT(entry, ::testing::AnyOf("a.txt", "b.txt", "cmp_out.txt", "log.txt"));
-        }
-        EXPECT_EQ(ReadFile(folder / "a.txt"), a);
-        EXPECT_EQ(ReadFile(folder / "b.txt"), b);
-        for (const auto& [name, whole] :
-             {std::pair{"cmp_out.txt", &marked_copy}, {"log.txt", &log}}) {
-          if (std::filesystem::exists(folder / name)) {
-            std::string now = ReadFile(folder / name);
-            EXPECT_TRUE(now == *whole || (older && now == kOlder)) << name << " is not whole";
-            EXPECT_EQ(ModeOf(folder / name), 0600u) << name;
-          } else {
-            EXPECT_FALSE(older) << "the older " << name << " is gone";
+          std::vector<std::string> entries = folder.Entries();
+          for (const std::string& entry : entries) {
+            EXPECT_THAT(entry, ::testing::AnyOf("a.txt", "b.txt", "cmp_out.txt", "log.txt"));
+          }
+          EXPECT_EQ(ReadFile(folder / "a.txt"), pair.a);
+          EXPECT_EQ(ReadFile(folder / "b.txt"), pair.b);
+          for (const auto& [name, whole] :
+               {std::pair{"cmp_out.txt", &marked_copy}, {"log.txt", &log}}) {
+            if (std::filesystem::exists(folder / name)) {
+              std::string now = ReadFile(folder / name);
+              EXPECT_TRUE(now == *whole || (older && now == kOlder)) << name << " is not whole";
+              EXPECT_EQ(ModeOf(folder / name), 0600u) << name;
+            } else {
+              EXPECT_FALSE(older) << "the older " << name << " is gone";
+            }
           }
         }
       }
